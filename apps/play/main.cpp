@@ -1,0 +1,45 @@
+// The headless program: boots the game's first scene, steps it at a fixed frame time and prints what
+// the scripts log.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/play/play_options.h"
+#include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/asset_database.h"
+#include "engine/scene/scene_manager.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = play::parseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "play: %s\n%s", error.c_str(), play::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(play::usage(), stdout);
+        return 0;
+    }
+
+    engine::Log::setConsoleEnabled(false);
+    engine::Log::addSink([](const engine::LogMessage& m) {
+        const char* prefix = m.level == engine::LogLevel::Error ? "error: " : m.level == engine::LogLevel::Warning ? "warning: " : "";
+        std::printf("%s%s\n", prefix, m.text.c_str());
+        std::fflush(stdout);
+    });
+
+    engine::RuntimeConfig config;
+    config.frameTime = options->frameTime;
+    config.assetRoot = options->assets.empty() ? std::string(GAME_ASSET_DIR) : options->assets;
+    engine::Runtime runtime(config);
+
+    if (!engine::SceneManager::loadBuildList("build.json")) return 1;
+    const engine::Scene first = options->scene.empty() ? engine::SceneManager::openBuildIndex(0)
+                                                       : engine::SceneManager::openScene(options->scene);
+    if (!first.isValid()) return 1;
+    runtime.run(options->frames);
+    return 0;
+}

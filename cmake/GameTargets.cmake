@@ -1,0 +1,47 @@
+# Shared settings for the project's own targets: warnings (errors in CI), sanitizers, include root.
+
+set(GAME_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow)
+if(GAME_WARNINGS_AS_ERRORS)
+  list(APPEND GAME_WARNING_FLAGS -Werror)
+endif()
+
+if(GAME_SANITIZE)
+  set(GAME_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+elseif(GAME_TSAN)
+  set(GAME_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+endif()
+
+# game_target(<target>): our warnings, sanitizers and the repository root as include root.
+function(game_target target)
+  target_compile_options(${target} PRIVATE ${GAME_WARNING_FLAGS})
+  if(GAME_SANITIZER_FLAGS)
+    target_compile_options(${target} PRIVATE ${GAME_SANITIZER_FLAGS})
+    target_link_options(${target} PUBLIC ${GAME_SANITIZER_FLAGS})
+  endif()
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/zombie_action>)
+endfunction()
+
+# Libraries register their classes by name in static initialisers, so executables take them whole.
+function(game_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# game_test(<name> SOURCES ... LIBS ... LABEL <label>)
+function(game_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  game_target(${name})
+  game_link_whole(${name} ${T_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    GAME_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets"
+    GAME_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    GAME_SHARED_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABEL}" TIMEOUT 120
+    DISCOVERY_TIMEOUT 60)
+endfunction()

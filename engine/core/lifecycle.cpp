@@ -1,0 +1,213 @@
+// The object model's lifecycle: wake, enable, disable and destruction as objects are activated,
+// reparented, moved between scenes and destroyed.
+//
+// Each object remembers whether the lifecycle last saw it live (active in a running scene) and each
+// component whether it last saw it enabled; syncing compares that with the current flags and runs the
+// callbacks for the difference. Callbacks may change activation again, so every step re-reads state.
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/runtime/detail/runtime_state.h"
+#include "engine/scene/detail/scene_access.h"
+
+namespace engine {
+
+struct LifecycleAccess {
+    static bool& live(GameObject& o) { return o.lifecycleActive_; }
+    static bool& awoken(Component& c) { return c.awoken_; }
+    static bool& enabledNow(Component& c) { return c.lifecycleEnabled_; }
+    static GameObject* owner(Component& c) { return c.owner_; }
+    static detail::SceneData*& scene(GameObject& o) { return o.scene_; }
+    static std::vector<std::unique_ptr<Component>>& components(GameObject& o) { return o.components_; }
+    static Transform*& parent(Transform& t) { return t.parent_; }
+    static std::vector<Transform*>& children(Transform& t) { return t.children_; }
+    static void awake(Component& c) { c.engineAwake(); }
+    static void enable(Component& c) { c.engineEnable(); }
+    static void disable(Component& c) { c.engineDisable(); }
+    static void destroyed(Component& c) { c.engineDestroy(); }
+    static void markPending(Object& o) { o.destroyPending_ = true; }
+
+    static bool parentLive(GameObject& o) {
+        Transform* p = o.transform().parent();
+        if (p) return live(p->gameObject());
+        return o.scene_ && o.scene_->running();
+    }
+
+    static void syncNode(GameObject& o, bool parentIsLive) {
+        const bool shouldLive = parentIsLive && o.activeSelf() && !o.isDestroyPending();
+        if (shouldLive == live(o)) return;
+        live(o) = shouldLive;
+        auto& comps = components(o);
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component& c = *comps[i];
+            detail::syncComponent(c);
+            if (!shouldLive)
+                if (auto* s = dynamic_cast<ScriptBehaviour*>(&c)) s->stopAllRoutines();
+        }
+        const std::vector<Transform*> kids = o.transform().children();
+        for (Transform* k : kids) syncNode(k->gameObject(), live(o));
+    }
+};
+
+namespace detail {
+
+void syncActivation(GameObject& root) { LifecycleAccess::syncNode(root, LifecycleAccess::parentLive(root)); }
+
+void syncComponent(Component& c) {
+    GameObject* o = LifecycleAccess::owner(c);
+    if (!o) return;
+    const bool objectLive = LifecycleAccess::live(*o);
+    if (objectLive && !LifecycleAccess::awoken(c) && !c.isDestroyPending()) {
+        LifecycleAccess::awoken(c) = true;
+        LifecycleAccess::awake(c);
+    }
+    const bool shouldEnable = LifecycleAccess::live(*o) && LifecycleAccess::awoken(c) && c.isEnabledSelf() &&
+                              !c.isDestroyPending();
+    bool& now = LifecycleAccess::enabledNow(c);
+    if (shouldEnable && !now) {
+        now = true;
+        LifecycleAccess::enable(c);
+    } else if (!shouldEnable && now) {
+        now = false;
+        LifecycleAccess::disable(c);
+    }
+}
+
+void runPendingStarts() {
+    RuntimeState& s = state();
+    std::vector<Ref<ScriptBehaviour>> batch;
+    batch.swap(s.pendingStart);
+    for (Ref<ScriptBehaviour>& r : batch) {
+        ScriptBehaviour* b = r.get();
+        if (b) detail::startIfReady(*b);
+    }
+}
+
+SceneData& sceneOf(const GameObject& object) {
+    SceneData* s = LifecycleAccess::scene(const_cast<GameObject&>(object));
+    return s ? *s : defaultScene();
+}
+
+void attachObject(SceneData& scene, std::unique_ptr<GameObject> object) {
+    LifecycleAccess::scene(*object) = &scene;
+    scene.objects.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> takeObject(SceneData& scene, GameObject& object) {
+    auto it = std::find_if(scene.objects.begin(), scene.objects.end(),
+                           [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
+    if (it == scene.objects.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    scene.objects.erase(it);
+    LifecycleAccess::scene(object) = nullptr;
+    return owned;
+}
+
+void setObjectScene(GameObject& object, SceneData* scene) {
+    SceneData* from = LifecycleAccess::scene(object);
+    if (from == scene || !scene) return;
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.push_back(g);
+        for (Transform* k : g->transform().children()) stack.push_back(&k->gameObject());
+    }
+    for (GameObject* g : subtree) {
+        SceneData* owner = LifecycleAccess::scene(*g);
+        std::unique_ptr<GameObject> owned = owner ? takeObject(*owner, *g) : nullptr;
+        if (owned) attachObject(*scene, std::move(owned));
+    }
+}
+
+namespace {
+void collectSubtree(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (Transform* k : o.transform().children()) collectSubtree(k->gameObject(), out);
+}
+
+void destroyComponentNow(Component& c) {
+    GameObject* o = LifecycleAccess::owner(c);
+    if (!o) return;
+    LifecycleAccess::markPending(c);
+    syncComponent(c);  // disables it
+    if (auto* s = dynamic_cast<ScriptBehaviour*>(&c)) s->stopAllRoutines();
+    if (LifecycleAccess::awoken(c)) LifecycleAccess::destroyed(c);
+    auto& comps = LifecycleAccess::components(*o);
+    auto it = std::find_if(comps.begin(), comps.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != comps.end()) comps.erase(it);
+}
+
+void destroyObjectNow(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    collectSubtree(root, subtree);
+    for (GameObject* g : subtree) {
+        LifecycleAccess::markPending(*g);
+        for (auto& c : LifecycleAccess::components(*g)) LifecycleAccess::markPending(*c);
+    }
+    // Disable callbacks and routine ends, then destroy callbacks, parents before children.
+    LifecycleAccess::syncNode(root, false);
+    std::vector<Ref<GameObject>> keep(subtree.begin(), subtree.end());
+    for (Ref<GameObject>& g : keep) {
+        if (!g) continue;
+        auto& comps = LifecycleAccess::components(*g);
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component& c = *comps[i];
+            if (auto* s = dynamic_cast<ScriptBehaviour*>(&c)) s->stopAllRoutines();
+            if (LifecycleAccess::awoken(c)) {
+                LifecycleAccess::awoken(c) = false;
+                LifecycleAccess::destroyed(c);
+            }
+        }
+    }
+    // Unlink the hierarchy so that no destructor sees a freed parent or child.
+    if (Transform* p = root.transform().parent()) std::erase(LifecycleAccess::children(*p), &root.transform());
+    LifecycleAccess::parent(root.transform()) = nullptr;
+    std::vector<std::unique_ptr<GameObject>> owned;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        LifecycleAccess::children(g->transform()).clear();
+        LifecycleAccess::parent(g->transform()) = nullptr;
+        if (SceneData* sd = LifecycleAccess::scene(*g)) {
+            if (auto p = takeObject(*sd, *g)) owned.push_back(std::move(p));
+        }
+    }
+    owned.clear();  // children first
+}
+}  // namespace
+
+void destroyNow(Object& object) {
+    if (auto* g = dynamic_cast<GameObject*>(&object)) destroyObjectNow(*g);
+    else if (auto* c = dynamic_cast<Component*>(&object)) destroyComponentNow(*c);
+    else AssetStore::release(object);
+}
+
+void markDestroyPending(Object& object) {
+    LifecycleAccess::markPending(object);
+    if (auto* g = dynamic_cast<GameObject*>(&object)) {
+        std::vector<GameObject*> subtree;
+        collectSubtree(*g, subtree);
+        for (GameObject* o : subtree) {
+            LifecycleAccess::markPending(*o);
+            for (auto& c : LifecycleAccess::components(*o)) LifecycleAccess::markPending(*c);
+        }
+    }
+}
+
+void unloadScene(SceneData& scene) {
+    scene.state = SceneState::Unloading;
+    std::vector<GameObject*> roots;
+    for (auto& o : scene.objects)
+        if (!o->transform().parent()) roots.push_back(o.get());
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (Ref<GameObject>& r : refs)
+        if (r) destroyObjectNow(*r);
+    scene.objects.clear();
+}
+
+}  // namespace detail
+}  // namespace engine

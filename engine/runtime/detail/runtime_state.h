@@ -1,0 +1,189 @@
+#pragma once
+// Engine-internal state of a run. Only engine sources include this.
+
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/script_behaviour.h"
+
+namespace engine {
+struct RoutineAccess {
+    static uint32_t slot(const RoutineHandle& h) { return h.slot_; }
+    static uint32_t generation(const RoutineHandle& h) { return h.generation_; }
+    static RoutineHandle make(uint32_t slot, uint32_t generation) {
+        RoutineHandle h;
+        h.slot_ = slot;
+        h.generation_ = generation;
+        return h;
+    }
+};
+}  // namespace engine
+
+namespace engine::detail {
+
+enum class SceneState { Template, Loading, Loaded, Unloading };
+
+struct SceneData {
+    SceneData(std::string name, SceneState state);
+    ~SceneData();
+    SceneData(const SceneData&) = delete;
+    SceneData& operator=(const SceneData&) = delete;
+
+    bool running() const { return state == SceneState::Loaded; }
+
+    int handle;
+    std::string name;
+    std::string path;
+    int buildIndex = -1;
+    SceneState state;
+    bool keepsObjects = false;  // the scene that holds objects kept across loads
+    std::vector<std::unique_ptr<GameObject>> objects;  // creation order
+};
+SceneData* sceneByHandle(int handle);
+
+// ---- routines -----------------------------------------------------------------------------------
+
+struct RoutinePending {
+    uint32_t slot;
+    uint32_t generation;
+};
+
+struct RoutineEntry {
+    Routine::Handle coro;
+    Ref<ScriptBehaviour> owner;
+    uint32_t generation = 1;
+    bool live = false;
+    bool running = false;  // inside resume()
+    bool killed = false;   // stopped while running: ends when it next suspends
+    Wait::Kind waitKind = Wait::Kind::Frame;
+    double resumeAt = 0;       // scaled time, for Seconds
+    int registeredFrame = 0;   // a frame wait resumes in a later frame than it was made in
+    std::vector<RoutinePending> waiters;  // routines waiting for this one to end
+};
+
+class RoutineScheduler {
+public:
+    using Pending = RoutinePending;
+    ~RoutineScheduler();
+    // A new routine, not yet run; runFirstStep runs it up to its first wait.
+    RoutineHandle prepare(ScriptBehaviour& owner, Routine::Handle coro);
+    void runFirstStep(const RoutineHandle& h);
+    // Starts `child` for the owner of `parentSlot`; true when the parent must wait for it.
+    bool startNested(uint32_t parentSlot, Routine::Handle child);
+    void suspend(uint32_t slot, const Wait& wait);
+    bool awaitRoutine(uint32_t waiterSlot, uint32_t slot, uint32_t generation);
+    bool running(uint32_t slot, uint32_t generation) const;
+    void stop(uint32_t slot, uint32_t generation);
+    // Resume what waits for this phase and is due.
+    void resumeUpdate();
+    void resumeFixed();
+    void resumeEndOfFrame();
+    void clear();
+    size_t liveCount() const;
+
+private:
+    bool current(const Pending& p) const;
+    void resume(uint32_t slot);
+    void kill(uint32_t slot);
+    void release(uint32_t slot, bool finished);
+    void resumeAll(std::vector<Pending>& list);
+    std::vector<RoutineEntry> entries_;
+    std::vector<uint32_t> free_;
+    std::vector<Pending> updateWaiters_, fixedWaiters_, endWaiters_;
+};
+
+struct InvokeEntry {
+    uint64_t id = 0;
+    Ref<ScriptBehaviour> target;
+    std::string method;
+    double due = 0;
+    float repeatRate = -1;  // < 0: once
+};
+
+struct DelayedDestroy {
+    Ref<Object> target;
+    double due = 0;
+};
+
+struct AsyncLoad {
+    int id = 0;
+    int buildIndex = -1;
+    std::string path;
+    float progress = 0;
+    bool allowActivation = true;
+    bool done = false;
+    bool activating = false;
+};
+
+struct PendingLoad {
+    std::string path;
+    int buildIndex = -1;
+    int asyncId = 0;
+};
+
+struct RuntimeState {
+    RuntimeConfig config;
+
+    // time
+    float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f;
+    double time = 0, unscaledTime = 0, fixedTime = 0, fixedAccumulator = 0;
+    int frameCount = 0;
+    float timeScale = 1;
+    bool inFixedStep = false;
+    bool quit = false;
+    int targetFrameRate = -1;
+    bool playing = true;
+    int screenWidth = 1920, screenHeight = 1080;
+
+    // scenes
+    std::vector<std::unique_ptr<SceneData>> scenes;  // running scenes
+    SceneData* activeScene = nullptr;
+    SceneData* keptScene = nullptr;
+    std::vector<std::string> buildList;
+    std::optional<PendingLoad> pendingLoad;
+    std::vector<AsyncLoad> asyncLoads;
+
+    // scripts
+    std::vector<ScriptBehaviour*> behaviours;  // update order; null entries are compacted each frame
+    std::vector<Ref<ScriptBehaviour>> pendingStart;
+    RoutineScheduler routines;
+    std::vector<InvokeEntry> invokes;
+    uint64_t nextInvokeId = 1;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<Ref<Object>> pendingDestroy;
+
+    // systems, sorted by order
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems;
+};
+
+RuntimeState& state();
+RuntimeState* stateIfAny();
+
+// Lifecycle entry points of the object model (core/lifecycle.cpp).
+void syncActivation(GameObject& root);  // after activation or hierarchy changed
+void syncComponent(Component& component);
+void runPendingStarts();
+void startIfReady(ScriptBehaviour& behaviour);
+void markDestroyPending(Object& object);  // the object and, for a scene object, its subtree
+void destroyNow(Object& object);  // runs disable/destroy callbacks, then deletes
+void unloadScene(SceneData& scene);
+void runFixedUpdate();
+void runUpdate();
+void runLateUpdate();
+void runOnGUI();
+void compactBehaviours();
+void unregisterBehaviour(ScriptBehaviour& behaviour);
+SceneData& sceneOf(const GameObject& object);
+void setObjectScene(GameObject& object, SceneData* scene);
+std::unique_ptr<GameObject> takeObject(SceneData& scene, GameObject& object);
+void attachObject(SceneData& scene, std::unique_ptr<GameObject> object);
+
+}  // namespace engine::detail

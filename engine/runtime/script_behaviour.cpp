@@ -1,0 +1,187 @@
+#include "engine/runtime/script_behaviour.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/runtime/detail/runtime_state.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+namespace {
+// Set by the default onAnimatorMove, so the animator can tell whether a script handles root motion.
+bool gDefaultAnimatorMoveRan = false;
+}  // namespace
+
+ScriptBehaviour::~ScriptBehaviour() {
+    stopAllRoutines();
+    if (registered_ && detail::stateIfAny()) detail::unregisterBehaviour(*this);
+}
+
+void ScriptBehaviour::onAnimatorMove() { gDefaultAnimatorMoveRan = true; }
+
+void ScriptBehaviour::engineAwake() {
+    detail::RuntimeState& s = detail::state();
+    if (!registered_) {
+        registered_ = true;
+        s.behaviours.push_back(this);
+    }
+    auto call = [this] { awake(); };
+    detail::guarded(*this, "awake", call);
+}
+
+void ScriptBehaviour::engineEnable() {
+    auto call = [this] { onEnable(); };
+    detail::guarded(*this, "onEnable", call);
+    if (!started_) detail::state().pendingStart.emplace_back(this);
+}
+
+void ScriptBehaviour::engineDisable() {
+    auto call = [this] { onDisable(); };
+    detail::guarded(*this, "onDisable", call);
+}
+
+void ScriptBehaviour::engineDestroy() {
+    auto call = [this] { onDestroy(); };
+    detail::guarded(*this, "onDestroy", call);
+}
+
+RoutineHandle ScriptBehaviour::startRoutine(Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    if (!gameObject().activeInHierarchy() || !gameObject().scene().isLoaded()) {
+        h.destroy();
+        Log::error("Routine couldn't be started because the game object '" + name() + "' is inactive!");
+        return {};
+    }
+    std::erase_if(routines_, [](const RoutineHandle& r) { return !r.running(); });
+    detail::RoutineScheduler& scheduler = detail::state().routines;
+    const RoutineHandle handle = scheduler.prepare(*this, h);
+    routines_.push_back(handle);  // listed before it runs, so deactivation during its first step ends it
+    scheduler.runFirstStep(handle);
+    return handle;
+}
+
+void ScriptBehaviour::stopRoutine(RoutineHandle handle) {
+    if (detail::RuntimeState* s = detail::stateIfAny()) {
+        s->routines.stop(RoutineAccess::slot(handle), RoutineAccess::generation(handle));
+    }
+}
+
+void ScriptBehaviour::stopAllRoutines() {
+    std::vector<RoutineHandle> all;
+    all.swap(routines_);
+    for (const RoutineHandle& r : all) stopRoutine(r);
+}
+
+void ScriptBehaviour::invoke(std::string method, float delaySeconds) {
+    invokeRepeating(std::move(method), delaySeconds, -1.0f);
+}
+
+void ScriptBehaviour::invokeRepeating(std::string method, float delaySeconds, float repeatRateSeconds) {
+    if (!classInfo().findMethod(method)) {
+        Log::warning("Trying to invoke method " + classInfo().name + "." + method + " which is not a named operation");
+        return;
+    }
+    detail::RuntimeState& s = detail::state();
+    s.invokes.push_back({s.nextInvokeId++, Ref<ScriptBehaviour>(this), std::move(method),
+                         s.time + std::max(0.0f, delaySeconds), repeatRateSeconds});
+}
+
+void ScriptBehaviour::cancelInvoke() {
+    if (detail::RuntimeState* s = detail::stateIfAny())
+        std::erase_if(s->invokes, [this](const detail::InvokeEntry& e) { return e.target.get() == this; });
+}
+
+void ScriptBehaviour::cancelInvoke(std::string_view method) {
+    if (detail::RuntimeState* s = detail::stateIfAny())
+        std::erase_if(s->invokes,
+                      [&](const detail::InvokeEntry& e) { return e.target.get() == this && e.method == method; });
+}
+
+bool ScriptBehaviour::isInvoking(std::string_view method) const {
+    detail::RuntimeState* s = detail::stateIfAny();
+    if (!s) return false;
+    return std::any_of(s->invokes.begin(), s->invokes.end(),
+                       [&](const detail::InvokeEntry& e) { return e.target.get() == this && e.method == method; });
+}
+
+bool ScriptBehaviour::isInvoking() const {
+    detail::RuntimeState* s = detail::stateIfAny();
+    if (!s) return false;
+    return std::any_of(s->invokes.begin(), s->invokes.end(),
+                       [&](const detail::InvokeEntry& e) { return e.target.get() == this; });
+}
+
+namespace detail {
+
+void guardedCall(Object& script, const char* callbackName, void (*thunk)(void*), void* ctx) {
+    try {
+        thunk(ctx);
+    } catch (const std::exception& e) {
+        Log::error(script.classInfo().name + "." + callbackName + " raised: " + e.what());
+    } catch (...) {
+        Log::error(script.classInfo().name + "." + callbackName + " raised an unknown error");
+    }
+}
+
+bool callAnimatorMove(ScriptBehaviour& script) {
+    gDefaultAnimatorMoveRan = false;
+    auto call = [&] { script.onAnimatorMove(); };
+    guarded(script, "onAnimatorMove", call);
+    const bool handled = !gDefaultAnimatorMoveRan;
+    gDefaultAnimatorMoveRan = false;
+    return handled;
+}
+
+}  // namespace detail
+
+struct ScriptAccess {
+    static bool& started(ScriptBehaviour& b) { return b.started_; }
+    static void start(ScriptBehaviour& b) { b.start(); }
+    static void update(ScriptBehaviour& b) { b.update(); }
+    static void fixedUpdate(ScriptBehaviour& b) { b.fixedUpdate(); }
+    static void lateUpdate(ScriptBehaviour& b) { b.lateUpdate(); }
+    static void onGUI(ScriptBehaviour& b) { b.onGUI(); }
+    static bool& registered(ScriptBehaviour& b) { return b.registered_; }
+};
+
+namespace detail {
+
+void startIfReady(ScriptBehaviour& b) {
+    if (ScriptAccess::started(b) || !b.isActiveAndEnabled()) return;
+    ScriptAccess::started(b) = true;
+    auto call = [&] { ScriptAccess::start(b); };
+    guarded(b, "start", call);
+}
+
+void unregisterBehaviour(ScriptBehaviour& b) {
+    RuntimeState& s = state();
+    auto it = std::find(s.behaviours.begin(), s.behaviours.end(), &b);
+    if (it != s.behaviours.end()) *it = nullptr;
+    ScriptAccess::registered(b) = false;
+}
+
+// One pass over the scripts that have started and are enabled, in registration order. Scripts
+// registered during the pass wait for the next frame.
+template <class Fn>
+void forEachRunning(const char* name, Fn fn) {
+    RuntimeState& s = state();
+    const size_t n = s.behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        ScriptBehaviour* b = s.behaviours[i];
+        if (!b || !ScriptAccess::started(*b) || !b->isActiveAndEnabled()) continue;
+        auto call = [&] { fn(*b); };
+        guarded(*b, name, call);
+    }
+}
+
+void runFixedUpdate() { forEachRunning("fixedUpdate", ScriptAccess::fixedUpdate); }
+void runUpdate() { forEachRunning("update", ScriptAccess::update); }
+void runLateUpdate() { forEachRunning("lateUpdate", ScriptAccess::lateUpdate); }
+void runOnGUI() { forEachRunning("onGUI", ScriptAccess::onGUI); }
+
+void compactBehaviours() { std::erase(state().behaviours, nullptr); }
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include "engine/scene/asset_database.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/assets.h"
+#include "engine/core/data_asset.h"
+#include "engine/core/log.h"
+#include "engine/runtime/detail/runtime_state.h"
+#include "engine/scene/detail/scene_loader.h"
+#include "engine/scene/json_value.h"
+#include "engine/scene/load_context.h"
+
+namespace engine {
+
+namespace {
+// A template file's objects: a scene that never runs, owned as an asset.
+class PrefabAsset final : public Object {
+    ENGINE_CLASS(PrefabAsset, Object)
+public:
+    PrefabAsset() : scene(std::make_unique<detail::SceneData>("Prefab", detail::SceneState::Template)) {}
+    std::unique_ptr<detail::SceneData> scene;
+    Ref<GameObject> root;
+};
+
+struct DatabaseState {
+    std::string root;
+    std::map<std::string, Ref<Object>, std::less<>> cache;
+    std::map<std::string, AssetDatabase::JsonLoader, std::less<>> jsonLoaders;
+    std::map<std::string, AssetDatabase::FileLoader, std::less<>> fileLoaders;
+    std::map<std::string, AssetDatabase::BuiltinProvider, std::less<>> builtins;
+};
+DatabaseState& db() {
+    static auto* s = new DatabaseState;
+    return *s;
+}
+
+bool readText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+Object* loadJsonAsset(const std::string& path, const std::string& full) {
+    std::string text;
+    if (!readText(full, text)) {
+        Log::error("Asset '" + path + "' cannot be read (" + full + ")");
+        return nullptr;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        Log::error("Asset '" + path + "' is not a JSON object with a \"type\"");
+        return nullptr;
+    }
+    const std::string type = j["type"].get<std::string>();
+    LoadContext ctx(path);
+    if (type == "Prefab") {
+        PrefabAsset& p = AssetStore::create<PrefabAsset>();
+        p.setName(path);
+        GameObject* root = detail::buildPrefab(*p.scene, JsonValue(j), ctx);
+        if (!root) {
+            AssetStore::release(p);
+            return nullptr;
+        }
+        p.root = root;
+        return root;
+    }
+    auto& loaders = db().jsonLoaders;
+    if (auto it = loaders.find(type); it != loaders.end()) return it->second(JsonValue(j), ctx);
+    const ClassInfo* ci = TypeRegistry::find(type);
+    if (ci && ci->isA(DataAsset::staticClass()) && ci->createObject) {
+        Object& asset = AssetStore::adopt(ci->createObject());
+        asset.setName(j.value("name", std::filesystem::path(path).stem().string()));
+        if (j.contains("fields")) ctx.loadFields(asset, JsonValue(j["fields"]));
+        return &asset;
+    }
+    Log::error("Asset '" + path + "' has the unknown type '" + type + "'");
+    return nullptr;
+}
+}  // namespace
+
+namespace AssetDatabase {
+
+void setRoot(std::string folder) { db().root = std::move(folder); }
+
+const std::string& root() {
+    DatabaseState& d = db();
+    if (d.root.empty())
+        if (auto* s = detail::stateIfAny()) return s->config.assetRoot;
+    return d.root;
+}
+
+std::string resolve(std::string_view path) {
+    const std::filesystem::path p(path);
+    if (p.is_absolute() || root().empty()) return p.string();
+    return (std::filesystem::path(root()) / p).string();
+}
+
+Object* load(std::string_view path) {
+    DatabaseState& d = db();
+    if (auto it = d.cache.find(path); it != d.cache.end()) {
+        if (Object* o = it->second.get()) return o;
+    }
+    const std::string key(path);
+    Object* result = nullptr;
+    if (key.rfind("builtin:", 0) == 0) {
+        const std::string name = key.substr(8);
+        for (auto& [prefix, provider] : d.builtins)
+            if (name.rfind(prefix, 0) == 0) {
+                result = provider(name);
+                break;
+            }
+        if (!result) Log::error("No builtin asset '" + name + "'");
+    } else {
+        const std::string full = resolve(key);
+        const std::string ext = std::filesystem::path(key).extension().string();
+        if (ext == ".json") result = loadJsonAsset(key, full);
+        else if (auto it = d.fileLoaders.find(ext); it != d.fileLoaders.end()) result = it->second(full);
+        else Log::error("Asset '" + key + "': no loader for '" + ext + "' files");
+    }
+    if (result) d.cache[key] = Ref<Object>(result);
+    return result;
+}
+
+Ref<GameObject> loadPrefab(std::string_view path) {
+    Object* o = load(path);
+    auto* go = dynamic_cast<GameObject*>(o);
+    if (o && !go) Log::error("Asset '" + std::string(path) + "' is not a template object");
+    return go;
+}
+
+void registerJsonLoader(std::string type, JsonLoader loader) { db().jsonLoaders[std::move(type)] = std::move(loader); }
+void registerFileLoader(std::string extension, FileLoader loader) {
+    db().fileLoaders[std::move(extension)] = std::move(loader);
+}
+void registerBuiltin(std::string prefix, BuiltinProvider provider) { db().builtins[std::move(prefix)] = std::move(provider); }
+void clearCache() { db().cache.clear(); }
+
+}  // namespace AssetDatabase
+}  // namespace engine
