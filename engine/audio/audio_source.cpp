@@ -13,7 +13,7 @@ namespace {
 // A sound whose end lies closer than this is over: the frame times that add up to a clip's length
 // may fall a rounding error short of it.
 constexpr double kEndTolerance = 1e-6;
-}
+}  // namespace
 
 void AudioSource::warnOnce(const std::string& problem) {
     if (warned_) return;
@@ -31,7 +31,8 @@ void AudioSource::play() {
         return;
     }
     clipEnd_ = Time::time() + clip->playLength();
-    detail::recordAudioCall({.kind = AudioCall::Kind::Play, .object = gameObject().name(), .clip = clip->name(), .volume = volume});
+    detail::recordAudioCall(
+        {.kind = AudioCall::Kind::Play, .object = gameObject().name(), .clip = clip->name(), .volume = volume});
 }
 
 void AudioSource::playOneShot(const Ref<AudioClip>& oneShot, float volumeScale) {

@@ -25,8 +25,10 @@ InputSystem::InputSystem() : System(-100) {
 
 void InputSystem::reportOnce(const std::string& what, const std::string& message, bool error) {
     if (!reported_.insert(what).second) return;
-    if (error) Log::error(message);
-    else Log::warning(message);
+    if (error)
+        Log::error(message);
+    else
+        Log::warning(message);
 }
 
 // ---- sampling -----------------------------------------------------------------------------------
@@ -73,20 +75,29 @@ void InputSystem::apply(const InputEvent& e) {
         case InputEvent::Type::Press:
         case InputEvent::Type::Release: {
             const bool down = e.type == InputEvent::Type::Press;
-            if (e.key != KeyCode::None) setKey(e.key, down);
-            else setTouchButton(e.name, down);
+            if (e.key != KeyCode::None)
+                setKey(e.key, down);
+            else
+                setTouchButton(e.name, down);
             break;
         }
         case InputEvent::Type::TouchAxis:
-            if (auto it = touchAxes_.find(e.name); it != touchAxes_.end()) it->second.raw = clampAxis(e.value);
+            if (auto it = touchAxes_.find(e.name); it != touchAxes_.end())
+                it->second.raw = clampAxis(e.value);
             else
-                reportOnce("source axis:" + e.name, "Input: the source sets '" + e.name +
-                                                        "', which is not an axis of the touch layout; ignored",
+                reportOnce("source axis:" + e.name,
+                           "Input: the source sets '" + e.name + "', which is not an axis of the touch layout; ignored",
                            false);
             break;
-        case InputEvent::Type::DeviceAxis: deviceAxes_[e.name] = clampAxis(e.value); break;
-        case InputEvent::Type::MousePosition: mouse_ = e.position; break;
-        case InputEvent::Type::Click: clicks_.push_back(e.name); break;
+        case InputEvent::Type::DeviceAxis:
+            deviceAxes_[e.name] = clampAxis(e.value);
+            break;
+        case InputEvent::Type::MousePosition:
+            mouse_ = e.position;
+            break;
+        case InputEvent::Type::Click:
+            clicks_.push_back(e.name);
+            break;
     }
 }
 
@@ -110,7 +121,8 @@ void InputSystem::setTouchButton(const std::string& name, bool down) {
     auto it = touchButtons_.find(name);
     if (it == touchButtons_.end()) {
         reportOnce("source button:" + name,
-                   "Input: the source presses '" + name + "', which is not a button of the touch layout; ignored", false);
+                   "Input: the source presses '" + name + "', which is not a button of the touch layout; ignored",
+                   false);
         return;
     }
     TouchButtonState& b = it->second;
@@ -162,9 +174,12 @@ bool InputSystem::key(KeyCode k, Edge edge) const {
     if (!validKey(k)) return false;
     const auto i = static_cast<size_t>(k);
     switch (edge) {
-        case Edge::Held: return held_[i];
-        case Edge::Down: return down_[i];
-        case Edge::Up: return up_[i];
+        case Edge::Held:
+            return held_[i];
+        case Edge::Down:
+            return down_[i];
+        case Edge::Up:
+            return up_[i];
     }
     return false;
 }

@@ -7,7 +7,8 @@ namespace engine {
 TouchLayout TouchLayout::standard() {
     TouchLayout l;
     l.axes = {"Horizontal", "Vertical"};
-    l.buttons = {"Fire1", "Run", "Roll", "Jump", "Drop", "Shoot", "Reload", "Look At", "Pickup", "Inventory", "Crouch", "Pause"};
+    l.buttons = {"Fire1",  "Run",     "Roll",   "Jump",      "Drop",   "Shoot",
+                 "Reload", "Look At", "Pickup", "Inventory", "Crouch", "Pause"};
     return l;
 }
 

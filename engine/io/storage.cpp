@@ -49,7 +49,8 @@ std::string persistentDataPath() {
     const std::string path = withoutTrailingSeparator(chosenDataPath());
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (ec || !fs::is_directory(path, ec)) Log::error("Storage: the persistent data folder '" + path + "' cannot be created");
+    if (ec || !fs::is_directory(path, ec))
+        Log::error("Storage: the persistent data folder '" + path + "' cannot be created");
     return path;
 }
 

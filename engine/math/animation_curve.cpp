@@ -22,8 +22,10 @@ void AnimationCurve::sortKeys() {
     std::vector<Keyframe> unique;
     unique.reserve(keys_.size());
     for (const Keyframe& k : keys_) {
-        if (!unique.empty() && unique.back().time == k.time) unique.back() = k;
-        else unique.push_back(k);
+        if (!unique.empty() && unique.back().time == k.time)
+            unique.back() = k;
+        else
+            unique.push_back(k);
     }
     keys_.swap(unique);
 }
@@ -93,14 +95,19 @@ float AnimationCurve::evaluate(float time) const {
     const float start = keys_.front().time, end = keys_.back().time, span = end - start;
     auto wrap = [&](CurveWrapMode mode, float t) {
         switch (mode) {
-            case CurveWrapMode::Loop: return start + mathf::repeat(t - start, span);
-            case CurveWrapMode::PingPong: return start + mathf::pingPong(t - start, span);
-            case CurveWrapMode::Clamp: break;
+            case CurveWrapMode::Loop:
+                return start + mathf::repeat(t - start, span);
+            case CurveWrapMode::PingPong:
+                return start + mathf::pingPong(t - start, span);
+            case CurveWrapMode::Clamp:
+                break;
         }
         return t;
     };
-    if (time < start) time = wrap(preWrapMode, time);
-    else if (time > end) time = wrap(postWrapMode, time);
+    if (time < start)
+        time = wrap(preWrapMode, time);
+    else if (time > end)
+        time = wrap(postWrapMode, time);
     return evaluateInside(time);
 }
 
@@ -108,8 +115,8 @@ float AnimationCurve::evaluateInside(float time) const {
     // Anything outside the keyed range (or not a number) reads as the nearer end.
     if (!(time > keys_.front().time)) return keys_.front().value;
     if (!(time < keys_.back().time)) return keys_.back().value;
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                       [](float t, const Keyframe& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     const float dt = b.time - a.time;
@@ -122,28 +129,30 @@ float AnimationCurve::evaluateInside(float time) const {
 // ---- reflection ---------------------------------------------------------------------------------
 
 const TypeDesc& TypeOf<AnimationCurve>::get() {
-    static const TypeDesc d{
-        .kind = TypeKind::Record,
-        .name = "AnimationCurve",
-        .copy = &detail::copyValue<AnimationCurve>,
-        .visitRecord = &TypeOf<AnimationCurve>::visit,
-        .customLoad =
-            [](void* p, const JsonValue& jv, LoadContext& ctx) {
-                auto& curve = *static_cast<AnimationCurve*>(p);
-                const nlohmann::json& j = jv.json();
-                if (j.is_null()) return;
-                if (!j.is_object()) {
-                    ctx.warn("an animation curve is an object with \"keys\"");
-                    return;
-                }
-                for (auto it = j.begin(); it != j.end(); ++it) {
-                    if (it.key() == "keys") ctx.loadValue(typeOf<std::vector<Keyframe>>(), &curve.keys_, JsonValue(*it));
-                    else if (it.key() == "preWrapMode") ctx.loadValue(typeOf<CurveWrapMode>(), &curve.preWrapMode, JsonValue(*it));
-                    else if (it.key() == "postWrapMode") ctx.loadValue(typeOf<CurveWrapMode>(), &curve.postWrapMode, JsonValue(*it));
-                    else ctx.warn("an animation curve has no field '" + it.key() + "'");
-                }
-                curve.sortKeys();
-            }};
+    static const TypeDesc d{.kind = TypeKind::Record,
+                            .name = "AnimationCurve",
+                            .copy = &detail::copyValue<AnimationCurve>,
+                            .visitRecord = &TypeOf<AnimationCurve>::visit,
+                            .customLoad = [](void* p, const JsonValue& jv, LoadContext& ctx) {
+                                auto& curve = *static_cast<AnimationCurve*>(p);
+                                const nlohmann::json& j = jv.json();
+                                if (j.is_null()) return;
+                                if (!j.is_object()) {
+                                    ctx.warn("an animation curve is an object with \"keys\"");
+                                    return;
+                                }
+                                for (auto it = j.begin(); it != j.end(); ++it) {
+                                    if (it.key() == "keys")
+                                        ctx.loadValue(typeOf<std::vector<Keyframe>>(), &curve.keys_, JsonValue(*it));
+                                    else if (it.key() == "preWrapMode")
+                                        ctx.loadValue(typeOf<CurveWrapMode>(), &curve.preWrapMode, JsonValue(*it));
+                                    else if (it.key() == "postWrapMode")
+                                        ctx.loadValue(typeOf<CurveWrapMode>(), &curve.postWrapMode, JsonValue(*it));
+                                    else
+                                        ctx.warn("an animation curve has no field '" + it.key() + "'");
+                                }
+                                curve.sortKeys();
+                            }};
     return d;
 }
 

@@ -26,8 +26,8 @@ TerrainData& TerrainData::create(std::string name) {
 }
 
 bool TerrainData::regionInside(const char* what, int xBase, int yBase, int width, int height, int resolution) const {
-    const bool inside = xBase >= 0 && yBase >= 0 && width >= 1 && height >= 1 &&
-                        int64_t(xBase) + width <= resolution && int64_t(yBase) + height <= resolution;
+    const bool inside = xBase >= 0 && yBase >= 0 && width >= 1 && height >= 1 && int64_t(xBase) + width <= resolution &&
+                        int64_t(yBase) + height <= resolution;
     if (!inside)
         Log::error("TerrainData '" + name() + "': " + what + " at (" + std::to_string(xBase) + ", " +
                    std::to_string(yBase) + ") of " + std::to_string(width) + " x " + std::to_string(height) +
@@ -47,7 +47,8 @@ Array2D<float> TerrainData::getHeights(int xBase, int yBase, int width, int heig
     if (!regionInside("reading heights", xBase, yBase, width, height, heightRes_)) return {};
     Array2D<float> out(height, width);
     for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) out(r, c) = heights_[size_t(yBase + r) * size_t(heightRes_) + size_t(xBase + c)];
+        for (int c = 0; c < width; ++c)
+            out(r, c) = heights_[size_t(yBase + r) * size_t(heightRes_) + size_t(xBase + c)];
     return out;
 }
 

@@ -11,13 +11,15 @@ namespace engine::toolkit {
 
 class Label : public VisualElement {
 public:
-    explicit Label(std::string labelText = {}, std::string elementName = {}) : VisualElement(std::move(elementName)), text(std::move(labelText)) {}
+    explicit Label(std::string labelText = {}, std::string elementName = {})
+        : VisualElement(std::move(elementName)), text(std::move(labelText)) {}
     std::string text;
 };
 
 class Button : public VisualElement {
 public:
-    explicit Button(std::string labelText = {}, std::string elementName = {}) : VisualElement(std::move(elementName)), text(std::move(labelText)) {}
+    explicit Button(std::string labelText = {}, std::string elementName = {})
+        : VisualElement(std::move(elementName)), text(std::move(labelText)) {}
     std::string text;
     void onClicked(std::function<void()> callback) { clicked_.push_back(std::move(callback)); }
     // What a click does: runs the click callbacks in order.
@@ -29,7 +31,8 @@ private:
 
 class Toggle : public VisualElement {
 public:
-    explicit Toggle(std::string labelText = {}, std::string elementName = {}) : VisualElement(std::move(elementName)), label(std::move(labelText)) {}
+    explicit Toggle(std::string labelText = {}, std::string elementName = {})
+        : VisualElement(std::move(elementName)), label(std::move(labelText)) {}
     std::string label;
     bool value() const { return value_; }
     // Changes the value; the change callbacks run (with the new value) only when it differs.

@@ -26,7 +26,8 @@ Ref<Button> UiSystem::findButton(std::string_view target) {
 bool UiSystem::click(std::string_view target) {
     Ref<Button> b = findButton(target);
     if (!b) return false;
-    if (!b->click()) Log::info("Input: the click on '" + std::string(target) + "' met a button that is not interactable");
+    if (!b->click())
+        Log::info("Input: the click on '" + std::string(target) + "' met a button that is not interactable");
     return true;
 }
 

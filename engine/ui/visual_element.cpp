@@ -19,7 +19,9 @@ bool VisualElement::hasClass(std::string_view className) const {
     return std::find(classes_.begin(), classes_.end(), className) != classes_.end();
 }
 
-VisualElement& VisualElement::add(std::unique_ptr<VisualElement> child) { return insert(childCount(), std::move(child)); }
+VisualElement& VisualElement::add(std::unique_ptr<VisualElement> child) {
+    return insert(childCount(), std::move(child));
+}
 
 VisualElement& VisualElement::insert(int index, std::unique_ptr<VisualElement> child) {
     assert(child && !child->parent_ && "add a new element, or one taken out with remove()");

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -28,13 +28,17 @@ public:
             const char* old = std::getenv(name);
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~Environment() {
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -115,8 +119,9 @@ TEST_F(StorageTest, FindFilesSearchesSubFoldersInPathOrder) {
     fs::create_directories(root / "c" / "Help.html");  // a folder of that name is not a file
     for (const fs::path& p : {root / "b" / "deep" / "Help.html", root / "a" / "Help.html", root / "a" / "Other.html"})
         std::ofstream(p) << "<html>";
-    EXPECT_EQ(Storage::findFiles(root.string(), "Help.html"),
-              (std::vector<std::string>{(root / "a" / "Help.html").string(), (root / "b" / "deep" / "Help.html").string()}));
+    EXPECT_EQ(
+        Storage::findFiles(root.string(), "Help.html"),
+        (std::vector<std::string>{(root / "a" / "Help.html").string(), (root / "b" / "deep" / "Help.html").string()}));
     EXPECT_TRUE(Storage::findFiles(root.string(), "Missing.html").empty());
     EXPECT_TRUE(Storage::findFiles((root / "nowhere").string(), "Help.html").empty());
     EXPECT_EQ(log.messages().size(), 0u);

@@ -23,7 +23,8 @@ TEST_F(TerrainTest, RegionsReadBackWhatWasWritten) {
     EXPECT_EQ(data.getHeights(1, 2, 3, 2), patch);
     EXPECT_EQ(data.getHeights(0, 0, 5, 5).data().size(), 25u);
 
-    data.setTerrainLayers({Ref<TerrainLayer>(TerrainLayer::create("Grass")), Ref<TerrainLayer>(TerrainLayer::create("Rock")),
+    data.setTerrainLayers({Ref<TerrainLayer>(TerrainLayer::create("Grass")),
+                           Ref<TerrainLayer>(TerrainLayer::create("Rock")),
                            Ref<TerrainLayer>(TerrainLayer::create("Mud"))});
     data.setAlphamapResolution(4);
     Array3D<float> texel(1, 1, 3);
