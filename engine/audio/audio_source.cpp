@@ -31,8 +31,7 @@ void AudioSource::play() {
         return;
     }
     clipEnd_ = Time::time() + clip->playLength();
-    detail::recordAudioCall(
-        {.kind = AudioCall::Kind::Play, .object = gameObject().name(), .clip = clip->name(), .volume = volume});
+    detail::recordAudioCall({.kind = AudioCall::Kind::Play, .object = gameObject().name(), .clip = clip->name()});
 }
 
 void AudioSource::playOneShot(const Ref<AudioClip>& oneShot, float volumeScale) {

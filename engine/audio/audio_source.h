@@ -18,8 +18,7 @@ class AudioSource : public Behaviour {
     ENGINE_CLASS(AudioSource, Behaviour)
 public:
     Ref<AudioClip> clip;
-    float volume = 1;  // [0, 1]
-    ENGINE_FIELDS(clip, volume)
+    ENGINE_FIELDS(clip)
 
     void play();
     // `volumeScale` scales this sound only.

@@ -8,9 +8,6 @@ namespace engine {
 
 class Canvas : public Behaviour {
     ENGINE_CLASS(Canvas, Behaviour)
-public:
-    int sortingOrder = 0;  // canvases with a higher order draw on top
-    ENGINE_FIELDS(sortingOrder)
 };
 
 }  // namespace engine

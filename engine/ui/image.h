@@ -1,8 +1,7 @@
 #pragma once
-// An image showing a sprite, tinted by a colour. Without a sprite it shows a plain rectangle.
+// An image showing a sprite; without a sprite it shows a plain rectangle.
 
 #include "engine/core/component.h"
-#include "engine/math/color.h"
 #include "engine/ui/sprite.h"
 
 namespace engine {
@@ -11,8 +10,7 @@ class Image : public Behaviour {
     ENGINE_CLASS(Image, Behaviour)
 public:
     Ref<Sprite> sprite;
-    Color color = Color::white();
-    ENGINE_FIELDS(sprite, color)
+    ENGINE_FIELDS(sprite)
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/math/color.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
@@ -15,11 +14,7 @@ class Text : public Behaviour {
 public:
     std::string text;
     bool richText = true;
-    Color color = Color::black();
-    int fontSize = 14;
-    FontStyle fontStyle = FontStyle::Normal;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    ENGINE_FIELDS(text, richText, color, fontSize, fontStyle, alignment)
+    ENGINE_FIELDS(text, richText)
 
     // The text without its rich-text tags (as written when rich text is off).
     std::string displayedText() const { return richText ? stripRichText(text) : text; }

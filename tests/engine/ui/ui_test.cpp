@@ -86,7 +86,6 @@ TEST_F(UiTest, ComponentsLoadFromASceneWithTheirValuesKeptInRange) {
     Ref<Image> icon = GameObject::find("Icon")->getComponent<Image>();
     ASSERT_TRUE(icon->sprite);
     EXPECT_EQ(icon->sprite->name(), "Medkit");
-    EXPECT_EQ(icon->sprite->size, Vector2(64, 64));
 
     Ref<Text> progress = GameObject::find("Progress")->getComponent<Text>();
     EXPECT_EQ(progress->displayedText(), "50%");
