@@ -52,7 +52,7 @@ bool getKeyDown(KeyCode key);
 void setCursorVisible(bool visible);
 bool cursorVisible();
 
-// Replaces the layout (and resets the state of every control).
+// Replaces the layout (and resets the state of every control); TouchLayout::standard() until then.
 void setLayout(TouchLayout layout);
 const TouchLayout& layout();
 }  // namespace TouchControls
