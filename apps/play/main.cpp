@@ -7,6 +7,9 @@
 
 #include "apps/play/play_options.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/input_timeline.h"
+#include "engine/io/storage.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_manager.h"
@@ -35,6 +38,13 @@ int main(int argc, char** argv) {
     config.frameTime = options->frameTime;
     config.assetRoot = options->assets.empty() ? std::string(GAME_ASSET_DIR) : options->assets;
     engine::Runtime runtime(config);
+
+    if (!options->dataDir.empty()) engine::Storage::setPersistentDataPath(options->dataDir);
+    if (!options->input.empty()) {
+        auto timeline = engine::InputTimeline::load(options->input);
+        if (!timeline) return 1;
+        engine::Input::setSource(std::move(timeline));
+    }
 
     if (!engine::SceneManager::loadBuildList("build.json")) return 1;
     const engine::Scene first = options->scene.empty() ? engine::SceneManager::openBuildIndex(0)

@@ -1,0 +1,34 @@
+#pragma once
+// Values shared by the user-interface components, the overlay and the element toolkit.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
+}  // namespace engine
+ENGINE_ENUM_NAMES(engine::TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                  LowerLeft, LowerCenter, LowerRight)
+ENGINE_ENUM_NAMES(engine::FontStyle, Normal, Bold, Italic, BoldAndItalic)
+namespace engine {
+
+// Rich text marks up spans with <b>, <i>, <size=N> and <color=...> tags and their closing forms. The
+// text without those tags; anything else between angle brackets is kept as written.
+std::string stripRichText(std::string_view text);
+
+}  // namespace engine
