@@ -83,7 +83,8 @@ inline std::string_view name(PrimitiveType t) { return primitiveTypeName(uint8_t
 
 // ---- primitive values ---------------------------------------------------------------------------
 
-// A decimal number as the stream carries it: its invariant-culture text, e.g. "12.5".
+// A decimal number as the stream carries it: its text, an optional minus, digits and an optional point
+// with digits ("-12.5"). The writer writes the text as given; the reader takes only that form.
 struct Decimal {
     std::string text;
     bool operator==(const Decimal&) const = default;

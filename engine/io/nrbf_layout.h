@@ -2,6 +2,12 @@
 // Typed save records: a C++ struct declared once as a stream record (its class name and its members in
 // order, each bound to a field), then written and read through that declaration.
 //
+//   struct PLAYERDATA {
+//       int32_t Level = 0;
+//   };
+//   inline constexpr engine::nrbf::RecordLayout kPlayerData{"PLAYERDATA",
+//                                                           engine::nrbf::field("Level", &PLAYERDATA::Level)};
+//
 //   struct PlayerData_Storage {
 //       int32_t currentCar = 0;
 //       int32_t money = 0;
@@ -15,6 +21,8 @@
 //
 //   std::vector<uint8_t> bytes = kPlayerDataStorage.write(value);
 //   engine::nrbf::Result<PlayerData_Storage> back = kPlayerDataStorage.read(bytes);
+//   engine::FileStatus saved = kPlayerData.writeFile(folder / "Save Game", PLAYERDATA{3});
+//   engine::nrbf::Result<PLAYERDATA> loaded = kPlayerData.readFile(folder / "Save Game");  // NoFile when absent
 //
 // Field types: the alternatives of Primitive (bool, int32_t, float, ...) become Primitive members;
 // std::optional<std::vector<E>> with E one of them becomes a PrimitiveArray member of element type E.

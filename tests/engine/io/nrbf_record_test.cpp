@@ -92,7 +92,10 @@ TEST(NrbfWriter, ArraysTakeIdsFromThreeInMemberOrderSkippingAbsentOnes) {
     EXPECT_EQ(root.values[0], MemberValue(ObjectReference{3}));
     EXPECT_EQ(root.values[1], MemberValue(NullObject{}));
     EXPECT_EQ(root.values[2], MemberValue(ObjectReference{4}));
-    EXPECT_LT(s.value().findArray(3)->offset, s.value().findArray(4)->offset);
+    const ArrayRecord* first = s.value().findArray(3);
+    const ArrayRecord* second = s.value().findArray(4);
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(first->offset, second->offset);
     EXPECT_EQ(readRecord(writeRecord(r)).value(), r);
 }
 
