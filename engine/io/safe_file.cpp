@@ -1,0 +1,107 @@
+#include "engine/io/safe_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace engine::SafeFile {
+namespace {
+
+void (*beforeRename)(const std::filesystem::path&) = nullptr;
+std::atomic<unsigned> temporaryCounter{0};
+
+FileStatus failure(const std::filesystem::path& path, std::string_view doing, int error) {
+    return {error == ENOENT ? FileStatus::Code::NotFound : FileStatus::Code::Failed,
+            "cannot " + std::string(doing) + " '" + path.string() + "': " + std::strerror(error)};
+}
+
+bool writeAll(int fd, std::span<const uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Best effort: the new file is complete either way.
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileStatus replace(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    if (!path.has_filename()) return {FileStatus::Code::Failed, "cannot write '" + path.string() + "': no file name"};
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+
+    // A name of our own, so that two writers of one file never write into the same temporary file.
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = folder / (path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(temporaryCounter++));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) return failure(path, "create a temporary file for", errno);
+    }
+
+    auto abandon = [&](std::string_view doing) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.c_str());
+        return failure(path, doing, error);
+    };
+    if (!writeAll(fd, bytes)) return abandon("write");
+    if (::fsync(fd) != 0) return abandon("sync");
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("write");
+    if (beforeRename) beforeRename(temporary);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon("replace");
+    syncFolder(folder);
+    return {};
+}
+
+FileStatus read(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t maxBytes) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failure(path, "open", errno);
+    // In chunks, so that memory follows the bytes actually there, whatever the file claims or becomes.
+    uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            out.clear();
+            return failure(path, "read", error);
+        }
+        if (n == 0) break;
+        if (size_t(n) > maxBytes - out.size()) {
+            ::close(fd);
+            out.clear();
+            return {FileStatus::Code::Failed,
+                    "cannot read '" + path.string() + "': larger than " + std::to_string(maxBytes) + " bytes"};
+        }
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return {};
+}
+
+namespace detail {
+void setBeforeRenameHook(void (*hook)(const std::filesystem::path& temporary)) { beforeRename = hook; }
+}  // namespace detail
+
+}  // namespace engine::SafeFile

@@ -1,0 +1,43 @@
+#pragma once
+// Whole-file writes that never leave a partial file behind, and bounded whole-file reads.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct FileStatus {
+    enum class Code { Ok, NotFound, Failed };
+    Code code = Code::Ok;
+    std::string message;  // what failed, naming the path; empty when ok
+
+    bool ok() const { return code == Code::Ok; }
+};
+
+namespace SafeFile {
+
+// Replaces the file at `path` (or creates it) with `bytes`. The bytes go to a new temporary file in the
+// same folder, which is flushed and synced to the disk and then renamed over `path`; the folder is synced
+// after the rename. A crash, a kill or a full disk at any point therefore leaves `path` holding either its
+// old content or all of the new. On failure (Failed, or NotFound when the folder does not exist) the old
+// file is untouched and the temporary file removed; only a process killed before the rename leaves its
+// temporary file ("<name>.tmp-<pid>-<n>") behind. The new file gets the usual permissions of a created
+// file (0666 less the umask). POSIX only.
+[[nodiscard]] FileStatus replace(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// Reads the whole file at `path` into `out`. NotFound when there is no such file; Failed when it cannot
+// be read or holds more than `maxBytes` bytes (`out` is then empty).
+[[nodiscard]] FileStatus read(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t maxBytes);
+
+namespace detail {
+// Test hook: called by replace with the temporary file's path after it has been written and synced,
+// just before the rename. Null (the default) for none.
+void setBeforeRenameHook(void (*hook)(const std::filesystem::path& temporary));
+}  // namespace detail
+
+}  // namespace SafeFile
+}  // namespace engine
