@@ -21,6 +21,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/character_controller.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/script_behaviour.h"
 
@@ -67,7 +68,9 @@ int goalTarget(int goal) { return goal + 2; }  // LeftFoot..RightHand -> AvatarT
 // Root motion moves through an enabled character controller, so it collides like any other move.
 void moveObject(GameObject& go, Vector3 delta, Quaternion turn) {
     Transform& t = go.transform();
-    t.setPosition(t.position() + delta);
+    Ref<CharacterController> controller = go.getComponent<CharacterController>();
+    if (controller && controller->isInWorld()) controller->move(delta);
+    else t.setPosition(t.position() + delta);
     t.setRotation(turn * t.rotation());
 }
 

@@ -6,6 +6,8 @@
 #include "engine/mesh/mesh_filter.h"
 #include "engine/navigation/detail/nav_world.h"
 #include "engine/navigation/nav_mesh_source.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 
 namespace engine::detail {
 
@@ -42,12 +44,26 @@ void gatherSceneGeometry(std::vector<float>& vertices, std::vector<int>& triangl
     vertices.clear();
     triangles.clear();
     Sink sink{vertices, triangles};
+    std::vector<Vector3> scratch;
+    std::vector<int> scratchIndices;
     forEachLiveObject([&](GameObject& o) {
         if (o.isDestroyPending() || !o.activeInHierarchy()) return true;
         const Matrix4x4 toWorld = o.transform().localToWorldMatrix();
         if (Ref<NavMeshSource> source = o.getComponent<NavMeshSource>(); source && source->enabled())
             if (Ref<MeshFilter> filter = o.getComponent<MeshFilter>())
                 if (const Mesh* mesh = filter->sharedMesh.get()) addMesh(sink, *mesh, toWorld);
+        // The solid colliders of static objects; triggers and character controllers are no ground.
+        if (o.isStatic)
+            for (const Ref<Collider>& c : o.getComponents<Collider>()) {
+                if (c->isTrigger() || dynamic_cast<const CharacterController*>(c.get())) continue;
+                scratch.clear();
+                scratchIndices.clear();
+                c->appendWorldTriangles(scratch, scratchIndices);
+                const int base = static_cast<int>(vertices.size() / 3);
+                for (const Vector3& v : scratch) sink.add(v);
+                for (size_t i = 0; i + 2 < scratchIndices.size(); i += 3)
+                    sink.triangle(base + scratchIndices[i], base + scratchIndices[i + 1], base + scratchIndices[i + 2], false);
+            }
         return true;
     });
 }

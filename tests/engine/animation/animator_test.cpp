@@ -9,6 +9,8 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/runtime/script_behaviour.h"
 #include "engine/scene/asset_database.h"
 #include "tests/support/engine_test.h"
@@ -201,6 +203,27 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectUnlessAScriptHandlesIt) {
     turner.crossFadeInFixedTime("Turn", 0);
     frames(2 + 60);
     EXPECT_NEAR(turner.transform().eulerAngles().y, 90.0f + 90.0f * dt(), 0.01f);
+}
+
+TEST_F(AnimatorTest, RootMotionMovesACharacterThroughItsController) {
+    auto& wall = GameObject::create("wall");
+    wall.transform().setPosition({0, 1, 3});
+    wall.addComponent<BoxCollider>().setSize({10, 4, 1});
+    Animator& a = makeAnimator();
+    auto& controller = a.gameObject().addComponent<CharacterController>();
+    controller.setCenter({0, 1, 0});
+    a.transform().setPosition({0, 0.05f, 0});
+    a.setFloat("Movement", 1);
+    frames(180);  // 3 s at 2 units per second would end at z = 6 without the wall
+    const float stop = 3.0f - 0.5f - controller.radius();
+    EXPECT_LT(a.transform().position().z, stop);
+    EXPECT_GT(a.transform().position().z, stop - 0.2f);
+    EXPECT_TRUE(any(controller.collisionFlags() & CollisionFlags::Sides));
+
+    // Switched off, the controller no longer stands in the way.
+    controller.setEnabled(false);
+    frames(60);
+    EXPECT_GT(a.transform().position().z, 3.5f);
 }
 
 TEST_F(AnimatorTest, TargetMatchLandsTheBodyPartByTheTargetTime) {

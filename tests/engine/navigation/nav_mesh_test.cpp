@@ -42,6 +42,31 @@ TEST_F(NavMeshTest, SceneLoadBuildsTheMeshFromMarkedMeshes) {
     EXPECT_NEAR(agent->transform().position().z, 5.0f, 0.05f);
 }
 
+TEST_F(NavMeshTest, StaticSolidCollidersMakeTheGroundAndTheObstacles) {
+    ASSERT_TRUE(SceneManager::openScene("animation/nav_colliders.json").isValid());
+    ASSERT_TRUE(NavMesh::isBuilt());
+    Vector3 p;
+    // Ground everywhere but under the static pillar (capsule) and rock (sphere).
+    EXPECT_TRUE(NavMesh::samplePosition({0, 0, 0}, p, 0.2f));
+    EXPECT_FALSE(NavMesh::samplePosition({-4, 0, 4}, p, 0.5f));
+    EXPECT_FALSE(NavMesh::samplePosition({4, 0, 4}, p, 0.5f));
+    // A collider that is not static, a trigger and the agent's own character controller are no obstacles.
+    EXPECT_TRUE(NavMesh::samplePosition({4, 0, -4}, p, 0.2f));
+    EXPECT_TRUE(NavMesh::samplePosition({-4, 0, -4}, p, 0.2f));
+    EXPECT_TRUE(NavMesh::samplePosition({0, 0, -8}, p, 0.2f));
+
+    Ref<NavMeshAgent> agent = GameObject::find("Zombie")->getComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->setDestination({4, 0, 8}));
+    frames(600);
+    EXPECT_NEAR(agent->transform().position().x, 4.0f, 0.05f);
+    EXPECT_NEAR(agent->transform().position().z, 8.0f, 0.05f);
+
+    // On request, after the level changed.
+    destroyImmediate(GameObject::find("Rock").get());
+    ASSERT_TRUE(NavMesh::build());
+    EXPECT_TRUE(NavMesh::samplePosition({4, 0, 4}, p, 0.2f));
+}
+
 TEST_F(NavMeshTest, NothingWalkableLeavesNoMeshAndAWarning) {
     EXPECT_FALSE(NavMesh::build());
     EXPECT_FALSE(NavMesh::isBuilt());
