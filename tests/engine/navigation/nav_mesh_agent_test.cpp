@@ -7,9 +7,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/runtime/script_behaviour.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -46,6 +48,34 @@ struct Geometry {
 
 // Positions on the mesh are compared across the ground: heights come from voxels a cell high.
 Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// Moves as the main zombie does: the animation's root motion becomes the agent's velocity, and the
+// script turns the body toward the agent's steering target.
+class RootMotionWalker : public ScriptBehaviour {
+    ENGINE_CLASS(RootMotionWalker, ScriptBehaviour)
+public:
+    Ref<NavMeshAgent> agent;
+    Ref<Animator> animator;
+
+protected:
+    void start() override {
+        agent = getComponent<NavMeshAgent>();
+        animator = getComponent<Animator>();
+        agent->updateRotation = false;
+    }
+    void update() override {
+        Vector3 d = agent->steeringTarget() - transform().position();
+        d.y = 0;
+        if (d.magnitude() > 1e-5f)
+            transform().setRotation(Quaternion::rotateTowards(transform().rotation(), Quaternion::lookRotation(d),
+                                                              150.0f * Time::deltaTime()));
+        animator->setFloat("Movement", agent->hasPath() && agent->remainingDistance() > 0.5f ? 1.0f : 0.0f);
+    }
+    void onAnimatorMove() override {
+        if (agent->velocity().magnitude() > 0 && Time::deltaTime() > 0)
+            agent->setVelocity(animator->deltaPosition() / Time::deltaTime());
+    }
+};
 
 class NavMeshAgentTest : public testing_support::EngineTest {
 protected:
@@ -89,6 +119,41 @@ TEST_F(NavMeshAgentTest, AgentWalksAroundAnObstacleToItsDestination) {
     // It moved no faster than its speed.
     for (size_t i = 1; i < trail.size(); ++i)
         EXPECT_LE(Vector3::distance(flat(trail[i]), flat(trail[i - 1])), agent.speed / 60.0f + 1e-4f);
+}
+
+TEST_F(NavMeshAgentTest, RootMotionDrivesAnAgentAroundAnObstacle) {
+    Geometry g;
+    g.floor(-10, 10, -10, 10);
+    g.box({0, 1, 0}, {12, 2, 1});
+    ASSERT_TRUE(g.build());
+    auto& go = GameObject::create("zombie");
+    go.transform().setPosition({0, 0, -5});
+    auto& animator = go.addComponent<Animator>();
+    animator.controller = AnimatorController::fromJsonText(R"({
+        "parameters": [{"name": "Movement", "type": "float"}],
+        "layers": [{"name": "Base", "states": [
+            {"name": "Idle", "length": 1, "loop": true},
+            {"name": "Walk", "length": 1, "loop": true, "rootMotion": {"velocity": [0, 0, 1.5]}}],
+          "transitions": [
+            {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Movement", "mode": "greater", "threshold": 0.5}], "duration": 0.2},
+            {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Movement", "mode": "less", "threshold": 0.5}], "duration": 0.2}]}]
+    })");
+    auto& agent = go.addComponent<NavMeshAgent>();
+    go.addComponent<RootMotionWalker>();
+    frames(1);
+    ASSERT_TRUE(agent.setDestination({0, 0, 5}));
+
+    float fastest = 0;
+    Vector3 last = go.transform().position();
+    for (int i = 0; i < 1500; ++i) {
+        frames(1);
+        const Vector3 p = go.transform().position();
+        EXPECT_FALSE(std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.5f) << p;
+        fastest = std::max(fastest, Vector3::distance(flat(p), flat(last)) * 60.0f);
+        last = p;
+    }
+    EXPECT_VEC3_NEAR(flat(go.transform().position()), Vector3(0, 0, 5), 0.6f);
+    EXPECT_NEAR(fastest, 1.5f, 0.05f);  // the clip's pace, not the agent's speed of 3.5
 }
 
 TEST_F(NavMeshAgentTest, DestinationOffTheMeshSnapsAndUnreachableGivesAPartialPath) {
