@@ -285,9 +285,8 @@ void Animator::crossFadeInFixedTime(std::string_view stateName, float fixedDurat
         warnOnce("no controller", "it has no controller; crossFadeInFixedTime does nothing");
         return;
     }
-    int target = -1;
     if (layerIndex == -1) {
-        for (size_t i = 0; i < layers_.size() && target < 0; ++i)
+        for (size_t i = 0; i < layers_.size() && layerIndex == -1; ++i)
             if (bound_->layers()[i].findState(stateName) >= 0) layerIndex = static_cast<int>(i);
     }
     if (layerIndex == -1) {
@@ -296,7 +295,7 @@ void Animator::crossFadeInFixedTime(std::string_view stateName, float fixedDurat
     }
     LayerState* l = layer(layerIndex, "crossFadeInFixedTime");
     if (!l) return;
-    target = bound_->layers()[static_cast<size_t>(layerIndex)].findState(stateName);
+    const int target = bound_->layers()[static_cast<size_t>(layerIndex)].findState(stateName);
     if (target < 0) {
         warnOnce("state " + std::string(stateName), "layer " + std::to_string(layerIndex) + " has no state '" +
                                                         std::string(stateName) + "'");
@@ -439,13 +438,11 @@ bool Animator::conditionsHold(const AnimatorTransitionSpec& t, std::vector<int>&
     return true;
 }
 
-void Animator::startTransition(LayerState& l, const AnimatorLayerSpec& spec, int to, float duration,
-                               float offsetSeconds) {
+void Animator::startTransition(LayerState& l, int to, float duration, float offsetSeconds) {
     if (l.next >= 0) {  // an interrupted transition hands over to the state it was heading for
         l.current = l.next;
         l.currentTime = l.nextTime;
     }
-    (void)spec;
     l.next = to;
     l.nextTime = offsetSeconds;
     l.nextFresh = true;
@@ -559,7 +556,7 @@ void Animator::advanceLayer(int index, float dt, std::vector<int>& consumed, Vec
     }
     // 3. start
     if (l.pendingState >= 0) {
-        startTransition(l, spec, l.pendingState, l.pendingDuration, l.pendingOffset);
+        startTransition(l, l.pendingState, l.pendingDuration, l.pendingOffset);
         l.pendingState = -1;
         return;
     }
@@ -569,7 +566,7 @@ void Animator::advanceLayer(int index, float dt, std::vector<int>& consumed, Vec
         const AnimatorStateSpec& src = cur;
         const AnimatorStateSpec& dst = spec.states[static_cast<size_t>(t.to)];
         const float duration = t.fixedDuration ? t.duration : t.duration * passSeconds(src);
-        startTransition(l, spec, t.to, duration, t.offset * dst.length);
+        startTransition(l, t.to, duration, t.offset * dst.length);
     };
     std::vector<int>& triggers = scratchTriggers_;
     for (const AnimatorTransitionSpec& t : spec.anyStateTransitions) {

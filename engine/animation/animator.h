@@ -174,7 +174,7 @@ private:
     AnimatorStateInfo stateInfo(int layerIndex, int state, float time) const;
     void warnOnce(const std::string& key, const std::string& text);
     bool conditionsHold(const AnimatorTransitionSpec& t, std::vector<int>& triggers) const;
-    void startTransition(LayerState& l, const AnimatorLayerSpec& spec, int to, float duration, float offsetSeconds);
+    void startTransition(LayerState& l, int to, float duration, float offsetSeconds);
     void advanceLayer(int index, float dt, std::vector<int>& consumed, Vector3& velocity, float& turn);
     void fireEvents(const AnimatorStateSpec& state, float fromNorm, float toNorm, bool fresh);
     void applyMatch(float fromNorm, float toNorm);

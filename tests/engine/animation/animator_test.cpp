@@ -309,6 +309,12 @@ TEST_F(AnimatorTest, LayersByNameAndWeights) {
     a.setLayerWeight(2, 3);
     EXPECT_EQ(a.getLayerWeight(2), 1.0f);
     EXPECT_EQ(a.getLayerName(1), "Combat System");
+
+    // Without a layer, a cross-fade goes to the first layer that has the state.
+    a.crossFadeInFixedTime("Empty", 0.1f);
+    frames(1);
+    EXPECT_TRUE(a.isInTransition(1));
+    EXPECT_FALSE(a.isInTransition(2));
 }
 
 TEST_F(AnimatorTest, BadCallsWarnOnceAndLeaveASafeResult) {
