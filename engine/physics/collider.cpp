@@ -4,6 +4,7 @@
 #include "engine/physics/detail/physics_world.h"
 #include "engine/physics/physic_material.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine {
 
@@ -51,6 +52,10 @@ Bounds Collider::bounds() const {
     if (auto* w = worldIfAny()) w->syncIfMoved();
     if (!isInWorld()) return Bounds(transform().position(), Vector3::zero());
     return detail::worldBounds(state_->geometry);
+}
+
+Ref<Rigidbody> Collider::attachedRigidbody() const {
+    return isInWorld() ? Ref<Rigidbody>(state_->body) : Ref<Rigidbody>();
 }
 
 void Collider::appendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {

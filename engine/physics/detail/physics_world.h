@@ -69,7 +69,19 @@ struct ColliderState {
     bool shapeDirty = true;
 };
 
-struct RigidbodyState;
+struct RigidbodyState {
+    int index = -1;  // in PhysicsWorld::bodies_; -1 while not registered
+    bool inWorld = false;
+    bool dirty = true;  // its colliders, mass or kind changed: rebuild the compound shape
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+    Vector3 lastPosition;    // the object's pose as the body last wrote it or was placed at
+    Quaternion lastRotation;
+    Vector3 angularAcceleration;  // Acceleration-mode torques, added over the next step
+    std::string problem;
+    uint32_t generation = 0;  // counts rebuilds; joints rebuild when it changes
+};
 struct JointState;
 
 // A swept hit of a character controller's capsule.
@@ -145,6 +157,8 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
     static ColliderState& state(Collider& c);
     static const ColliderState& state(const Collider& c);
+    static RigidbodyState& state(Rigidbody& b);
+    static const RigidbodyState& state(const Rigidbody& b);
 
 private:
     void syncCollider(Collider& c);
@@ -156,6 +170,12 @@ private:
     float castLimit(Vector3 origin, float maxDistance) const;
     void endPairsOf(Collider& c);
     void updateTriggers();
+    void rebuildBody(Rigidbody& b);
+    void placeBody(Rigidbody& b);
+    void resyncCollidersUnder(const GameObject& root);
+    void markBodyDirty(Rigidbody* b);
+    void applyDrag(float dt);
+    void writeBack();
 
     struct Pair {
         Ref<Collider> a, b;  // a has the lower instance id
