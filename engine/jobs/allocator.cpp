@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/jobs/job_system.h"
@@ -17,10 +18,32 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::unordered_set<NativeAllocation*> live;
+    std::vector<std::string> deferred;  // errors raised inside jobs, logged later on the main thread
 };
 Registry& registry() {
     static auto* r = new Registry;
     return *r;
+}
+
+// The log belongs to the main thread; errors met inside a job wait for the next report.
+void reportError(std::string message) {
+    if (!JobSystem::insideJob()) {
+        Log::error(message);
+        return;
+    }
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.deferred.push_back(std::move(message));
+}
+
+void flushDeferred() {
+    std::vector<std::string> messages;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        messages.swap(r.deferred);
+    }
+    for (const std::string& m : messages) Log::error(m);
 }
 
 const char* allocatorName(Allocator a) {
@@ -56,6 +79,7 @@ struct NativeRegistryAccess {
     // Reports the live allocations that `select` picks, once each; returns how many were picked.
     template <class F>
     static int report(F select, const char* why) {
+        flushDeferred();
         std::vector<std::string> messages;
         int n = 0;
         {
@@ -103,7 +127,7 @@ void NativeAllocation::finish() {
         std::lock_guard lock(r.mutex);
         r.live.erase(this);
     }
-    if (!reported_) Log::error(NativeRegistryAccess::describe(*this) + " was never disposed (a leak; the memory is freed now)");
+    if (!reported_) reportError(NativeRegistryAccess::describe(*this) + " was never disposed (a leak; the memory is freed now)");
 }
 
 NativeAllocation::~NativeAllocation() {
@@ -132,7 +156,7 @@ void nativeFailure(const char* what, long long index, long long length) {
 }
 
 void nativeDisposeError(const char* kind) {
-    Log::error(std::string("A ") + kind + " was disposed twice, or disposed without being allocated; nothing is done");
+    reportError(std::string("A ") + kind + " was disposed twice, or disposed without being allocated; nothing is done");
 }
 
 void checkAllocator(Allocator allocator) {

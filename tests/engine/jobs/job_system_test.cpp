@@ -99,6 +99,10 @@ struct FillJob {
     }
 };
 
+struct LeakingJob {
+    void execute() { NativeList<int>(4, Allocator::TempJob).add(1); }
+};
+
 struct ThrowingJob {
     void execute() { throw std::runtime_error("job failed"); }
 };
@@ -152,6 +156,13 @@ TEST_F(JobsTest, LeakDetectionCatchesAMissingDispose) {
     EXPECT_EQ(log.count(LogLevel::Error), 2);  // each reported once
     temp.dispose();
     tempJob.dispose();
+
+    // A leak inside a job is logged on the main thread, at the next report.
+    log.clear();
+    schedule(LeakingJob{}).complete();
+    EXPECT_FALSE(log.contains("never disposed"));
+    frames(1);
+    EXPECT_TRUE(log.contains("A NativeList of 1 elements"));
 }
 
 TEST(JobsRunTest, AllocationsLeftAtTheEndOfTheRunAreReported) {

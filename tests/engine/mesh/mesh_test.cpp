@@ -108,6 +108,16 @@ TEST_F(MeshTest, EveryStreamAndSubMeshRoundTrips) {
     EXPECT_EQ(copy.uv(0), uv0);
     EXPECT_EQ(copy.boneWeights(), weights);
     EXPECT_EQ(copy.getSubMesh(1).baseVertex, 4);
+
+    // So does a copy through reflection.
+    Mesh& reflected = Mesh::create("reflected");
+    copyFields(reflected, m);
+    EXPECT_EQ(reflected.triangles(), m.triangles());
+    EXPECT_EQ(reflected.tangents(), tangents);
+    reflected.getUVs(2, back2);
+    EXPECT_EQ(back2, uv2);
+    EXPECT_EQ(reflected.bindposes()[0].m[13], -1.0f);
+    EXPECT_EQ(reflected.getVertexAttributes(), m.getVertexAttributes());
 }
 
 TEST_F(MeshTest, BadInputIsRefusedWithAMessageAndChangesNothing) {
