@@ -416,15 +416,7 @@ float shapeVolume(const ShapeDesc& d) {
         case ShapeKind::Sphere: return 4.0f / 3 * mathf::PI * d.radius * d.radius * d.radius;
         case ShapeKind::Capsule:
             return mathf::PI * d.radius * d.radius * (2 * d.halfSegment + 4.0f / 3 * d.radius);
-        case ShapeKind::Hull: {
-            if (!d.hull) return 0;
-            float v = 0;
-            const auto& p = d.hull->vertices;
-            const auto& t = d.hull->triangles;
-            for (size_t i = 0; i + 2 < t.size(); i += 3)
-                v += Vector3::dot(p[size_t(t[i])], Vector3::cross(p[size_t(t[i + 1])], p[size_t(t[i + 2])])) / 6;
-            return std::fabs(v);
-        }
+        case ShapeKind::Hull: return d.hull ? d.hull->volume() : 0;
     }
     return 0;
 }
