@@ -293,6 +293,24 @@ void QMMeshUtility::FlipNormalsInternal(Mesh& mesh) {
     }
 }
 
+void QMMeshUtility::MatchCapsuleColliderToBounds(const Mesh& mesh, engine::CapsuleCollider& capsuleCollider) {
+    MatchCapsuleColliderToBoundsInternal(mesh, capsuleCollider);
+}
+
+void QMMeshUtility::MatchCapsuleColliderToBoundsInternal(const Mesh& mesh, engine::CapsuleCollider& capsuleCollider) {
+    const engine::Bounds& b = mesh.bounds();
+    const Vector3 size = b.extents * 2.0f;
+    std::array<float, 3> sorted = {size.x, size.y, size.z};
+    std::sort(sorted.begin(), sorted.end());
+    capsuleCollider.setRadius(sorted[1] * 0.5f);
+    capsuleCollider.setHeight(sorted[2]);
+    capsuleCollider.setCenter(b.center);
+    int direction = 0;
+    if (size.z > size.x && size.z > size.y) direction = 2;
+    else if (size.y > size.x) direction = 1;
+    capsuleCollider.setDirection(direction);
+}
+
 // ---- bounds and transforms -----------------------------------------------------------------------
 
 engine::Bounds QMMeshUtility::GetBoundsWorldSpace(const CombineInstance& combineInstance) {

@@ -16,6 +16,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/mesh/mesh.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/render/material.h"
 
 namespace Quillmarsh::Shared::Utility {
@@ -77,6 +78,11 @@ public:
     // Negates every normal and reverses the winding of every triangle.
     static void FlipNormals(engine::Mesh& mesh);
 
+    // Fits the capsule to the mesh's own bounds: radius half the middle size, height the largest
+    // size, centre the bounds' centre, direction Z when the Z size is strictly the largest, else Y
+    // when the Y size is strictly above the X size, else X. An empty mesh gives radius and height 0.
+    static void MatchCapsuleColliderToBounds(const engine::Mesh& mesh, engine::CapsuleCollider& capsuleCollider);
+
     // Axis-aligned box of the entry's mesh bounds moved by its matrix.
     static engine::Bounds GetBoundsWorldSpace(const engine::CombineInstance& combineInstance);
     // The corner center + extents.
@@ -125,6 +131,7 @@ private:
     static void GetIndexesInRadiusInternal(const engine::Mesh& mesh, engine::Vector3 pivot, float radius,
                                            std::vector<int32_t>& indexesInRadius, int32_t& closestIndex);
     static void EqualizeNormalsInternal(engine::Mesh& mesh);
+    static void MatchCapsuleColliderToBoundsInternal(const engine::Mesh& mesh, engine::CapsuleCollider& capsuleCollider);
     static void FlipNormalsInternal(engine::Mesh& mesh);
     static engine::Bounds TransformBoundsToWorldInternal(const engine::Bounds& boundsLocal,
                                                          const engine::Matrix4x4& matrix);
