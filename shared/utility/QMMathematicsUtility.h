@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "engine/jobs/native_array.h"
 #include "engine/math/vecmath.h"
 #include "shared/utility/QMEnums.h"
 
@@ -18,6 +19,14 @@ public:
 
     // False only when all four components are exactly 0.
     static bool ValidQuaternionRotation(engine::vm::quaternion rotation);
+
+    // A weighted random index for every element of indexArray, in order: with the weights' sum s
+    // and the generator's next float f in [0, 1), the first index whose running weight sum reaches
+    // f * s; an element for which no index qualifies keeps its value. The generator is a copy: the
+    // caller's does not advance, so two calls with the same generator make the same picks.
+    static void FillRandomArray(engine::NativeArray<int32_t>& indexArray,
+                                const engine::NativeArray<float>& instancesWeightsArray,
+                                engine::vm::Random randomConst);
 
 private:
     static constexpr std::array<engine::vm::float3, 6> m_AlignAxisToVector = {

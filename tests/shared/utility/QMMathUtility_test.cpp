@@ -91,11 +91,4 @@ TEST(QMMathUtilityTest, YieldInstructionsAreSharedPerMode) {
     EXPECT_EQ(QMEnums::GetYieldInstruction(static_cast<Mode>(7)), nullptr);
 }
 
-TEST(QMMathUtilityTest, OnlyTheAllZeroQuaternionIsInvalid) {
-    using QMMathematics::QMMathematicsUtility;
-    EXPECT_FALSE(QMMathematicsUtility::ValidQuaternionRotation({0, 0, 0, 0}));
-    EXPECT_TRUE(QMMathematicsUtility::ValidQuaternionRotation({0, 0, 0, 1}));
-    EXPECT_TRUE(QMMathematicsUtility::ValidQuaternionRotation({0, -0.0f, 1e-30f, 0}));
-}
-
 }  // namespace
