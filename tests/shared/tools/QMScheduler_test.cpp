@@ -177,7 +177,15 @@ TEST_F(QMSchedulerTest, StopCalledFromOnUpdateTakesEffectAtTheNextStep) {
         QMEnums::UpdateMode::EveryFrame, 0.0f, 0);
     frames(5);
     EXPECT_EQ(updates, 2);
+
+    // In the completing step onComplete still runs after a stop from onUpdate.
+    std::shared_ptr<QMSchedulerDescr> last = QMScheduler::ScheduleFrames(host, 1, note("complete"));
+    QMSchedulerExtensions::OnUpdate(last, [&] { QMScheduler::Stop(last); });
+    frames(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"complete@6"});
+    EXPECT_TRUE(last->completed);
     s.reset();
+    last.reset();
 }
 
 TEST_F(QMSchedulerTest, AnInactiveHostCannotSchedule) {
