@@ -131,6 +131,14 @@ protected:
     }
 };
 
+// Agents under way at the end of a run: a check that the benchmark measured real work.
+int movingAgents() {
+    int n = 0;
+    for (const Ref<NavMeshAgent>& a : findObjectsOfType<NavMeshAgent>())
+        if (a->hasPath() && a->velocity().magnitude() > 0.1f) ++n;
+    return n;
+}
+
 void makeAgents(int count) {
     Random::initState(7);
     for (int i = 0; i < count; ++i) {
@@ -163,6 +171,7 @@ void BM_Agents(benchmark::State& state) {
     runtime.run(10);
     for (auto _ : state) runtime.step();
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["moving"] = movingAgents();
 }
 BENCHMARK(BM_Agents)->Arg(200)->Unit(benchmark::kMillisecond);
 
@@ -174,7 +183,7 @@ void BM_AnimatorsAndAgents(benchmark::State& state) {
     makeAgents(200);
     runtime.run(10);
     for (auto _ : state) runtime.step();
-    state.counters["frame_budget_60fps_ms"] = 1000.0 / 60.0;
+    state.counters["moving"] = movingAgents();
 }
 BENCHMARK(BM_AnimatorsAndAgents)->Unit(benchmark::kMillisecond);
 

@@ -52,13 +52,16 @@ uint8_t toUNorm8(float v) {
     return static_cast<uint8_t>(std::lround(v * 255.0f));
 }
 
+// Positions are finite, so plain comparisons do.
+void grow(Vector3& mn, Vector3& mx, const Vector3& p) {
+    mn.x = std::min(mn.x, p.x), mn.y = std::min(mn.y, p.y), mn.z = std::min(mn.z, p.z);
+    mx.x = std::max(mx.x, p.x), mx.y = std::max(mx.y, p.y), mx.z = std::max(mx.z, p.z);
+}
+
 Bounds boundsOf(const std::vector<Vector3>& v, int first, int count) {
     if (count <= 0) return Bounds();
     Vector3 mn = v[static_cast<size_t>(first)], mx = mn;
-    for (int i = first + 1; i < first + count; ++i) {
-        mn = Vector3::min(mn, v[static_cast<size_t>(i)]);
-        mx = Vector3::max(mx, v[static_cast<size_t>(i)]);
-    }
+    for (int i = first + 1; i < first + count; ++i) grow(mn, mx, v[static_cast<size_t>(i)]);
     Bounds b;
     b.setMinMax(mn, mx);
     return b;
@@ -437,11 +440,8 @@ void Mesh::updateSubMeshRange(SubMeshDescriptor& d, bool withBounds) {
     d.vertexCount = static_cast<int>(hi - lo + 1);
     if (!withBounds) return;
     Vector3 mn = vertices_[static_cast<size_t>(lo)], mx = mn;
-    for (int i = d.indexStart; i < d.indexStart + d.indexCount; ++i) {
-        const Vector3& p = vertices_[static_cast<size_t>(indices_[static_cast<size_t>(i)] + static_cast<uint32_t>(d.baseVertex))];
-        mn = Vector3::min(mn, p);
-        mx = Vector3::max(mx, p);
-    }
+    for (int i = d.indexStart; i < d.indexStart + d.indexCount; ++i)
+        grow(mn, mx, vertices_[static_cast<size_t>(indices_[static_cast<size_t>(i)] + static_cast<uint32_t>(d.baseVertex))]);
     d.bounds.setMinMax(mn, mx);
 }
 

@@ -8,31 +8,23 @@
 
 namespace engine {
 
-namespace {
-detail::PhysicsWorld* worldIfAny() {
-    if (!Runtime::exists()) return nullptr;
-    auto* s = Runtime::current().findSystem<PhysicsSystem>();
-    return s ? &s->world() : nullptr;
-}
-}  // namespace
-
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {}
 
 Collider::~Collider() {
     if (state_->index >= 0)
-        if (auto* w = worldIfAny()) w->removeCollider(*this);
+        if (auto* w = PhysicsSystem::worldIfAny()) w->removeCollider(*this);
 }
 
 void Collider::engineEnable() { PhysicsSystem::get().world().addCollider(*this); }
 
 void Collider::engineDisable() {
     if (state_->index >= 0)
-        if (auto* w = worldIfAny()) w->removeCollider(*this);
+        if (auto* w = PhysicsSystem::worldIfAny()) w->removeCollider(*this);
 }
 
 void Collider::shapeChanged() {
     if (state_->index >= 0)
-        if (auto* w = worldIfAny()) w->refreshCollider(*this);
+        if (auto* w = PhysicsSystem::worldIfAny()) w->refreshCollider(*this);
 }
 
 void Collider::setTrigger(bool trigger) {
@@ -49,7 +41,7 @@ void Collider::setMaterial(Ref<PhysicMaterial> material) {
 bool Collider::isInWorld() const { return state_->role != detail::ColliderRole::None; }
 
 Bounds Collider::bounds() const {
-    if (auto* w = worldIfAny()) w->syncIfMoved();
+    if (auto* w = PhysicsSystem::worldIfAny()) w->syncIfMoved();
     if (!isInWorld()) return Bounds(transform().position(), Vector3::zero());
     return detail::worldBounds(state_->geometry);
 }
@@ -59,7 +51,7 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
 }
 
 void Collider::appendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
-    if (auto* w = worldIfAny()) w->syncIfMoved();
+    if (auto* w = PhysicsSystem::worldIfAny()) w->syncIfMoved();
     if (isInWorld()) detail::appendTriangles(state_->geometry, vertices, indices);
 }
 

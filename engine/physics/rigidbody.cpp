@@ -9,31 +9,23 @@
 
 namespace engine {
 
-namespace {
-detail::PhysicsWorld* worldIfAny() {
-    if (!Runtime::exists()) return nullptr;
-    auto* s = Runtime::current().findSystem<PhysicsSystem>();
-    return s ? &s->world() : nullptr;
-}
-}  // namespace
-
 Rigidbody::Rigidbody() : state_(std::make_unique<detail::RigidbodyState>()) {}
 
 Rigidbody::~Rigidbody() {
     if (state_->index >= 0)
-        if (auto* w = worldIfAny()) w->removeBody(*this);
+        if (auto* w = PhysicsSystem::worldIfAny()) w->removeBody(*this);
 }
 
 void Rigidbody::engineEnable() { PhysicsSystem::get().world().addBody(*this); }
 
 void Rigidbody::engineDisable() {
     if (state_->index >= 0)
-        if (auto* w = worldIfAny()) w->removeBody(*this);
+        if (auto* w = PhysicsSystem::worldIfAny()) w->removeBody(*this);
 }
 
 void Rigidbody::changed() {
     if (state_->index >= 0)
-        if (auto* w = worldIfAny()) w->refreshBody(*this);
+        if (auto* w = PhysicsSystem::worldIfAny()) w->refreshBody(*this);
 }
 
 bool Rigidbody::isInWorld() const { return state_->inWorld; }
@@ -92,7 +84,7 @@ void Rigidbody::setAngularVelocity(Vector3 v) {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    if (auto* w = worldIfAny()) w->syncIfMoved();
+    if (auto* w = PhysicsSystem::worldIfAny()) w->syncIfMoved();
     return state_->inWorld ? detail::fromBt(state_->body->getCenterOfMassPosition()) : transform().position();
 }
 

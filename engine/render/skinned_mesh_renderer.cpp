@@ -36,6 +36,13 @@ struct Affine {
         return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[4] * v.x + m[5] * v.y + m[6] * v.z, m[8] * v.x + m[9] * v.y + m[10] * v.z};
     }
 };
+
+// Vector3::normalized, inline: the zero vector for a length of at most 1e-5.
+Vector3 unit(Vector3 v) {
+    const float len2 = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (!(len2 > 1e-10f)) return Vector3::zero();
+    return v * (1.0f / std::sqrt(len2));
+}
 }  // namespace
 
 bool SkinnedMeshRenderer::skin(std::vector<Vector3>& positions, std::vector<Vector3>& normals,
@@ -91,8 +98,8 @@ bool SkinnedMeshRenderer::skin(std::vector<Vector3>& positions, std::vector<Vect
             }
         }
         positions[v] = m.point(src[v]);
-        if (!srcN.empty()) normals[v] = m.vector(srcN[v]).normalized();
-        if (!srcT.empty()) tangents[v] = Vector4(m.vector(Vector3(srcT[v])).normalized(), srcT[v].w);
+        if (!srcN.empty()) normals[v] = unit(m.vector(srcN[v]));
+        if (!srcT.empty()) tangents[v] = Vector4(unit(m.vector(Vector3(srcT[v]))), srcT[v].w);
     }
     if (missing >= 0 && reportMissingBones)
         Log::error("SkinnedMeshRenderer on '" + gameObject().name() + "': bone weights of mesh '" + mesh->name() +
@@ -112,7 +119,7 @@ void SkinnedMeshRenderer::bakeMesh(Mesh& out, bool useScale) {
     std::vector<Vector3> positions, normals;
     std::vector<Vector4> tangents;
     skin(positions, normals, tangents, true);
-    if (!useScale) {
+    if (!useScale && !(transform().lossyScale() == Vector3::one())) {
         // From the full local space to one without the object's scale.
         const Vector3 s = transform().lossyScale();
         const bool invertible = s.x != 0 && s.y != 0 && s.z != 0;
@@ -123,13 +130,22 @@ void SkinnedMeshRenderer::bakeMesh(Mesh& out, bool useScale) {
             for (Vector4& t : tangents) t = Vector4(Vector3::scale(Vector3(t), s).normalized(), t.w);
         }
     }
-    if (&out != mesh) out.copyFrom(*mesh);
-    out.setBoneWeights({});
-    out.setBindposes({});
-    out.clearBlendShapes();
+    // Baking again into an untouched result of the last bake only needs the posed streams.
+    const bool reuse = bakedInto_.get() == &out && out.version() == bakedVersion_ && bakedFrom_.get() == mesh &&
+                       mesh->version() == bakedFromVersion_;
+    if (!reuse && &out != mesh) {
+        out.copyFrom(*mesh);
+        out.setBoneWeights({});
+        out.setBindposes({});
+        out.clearBlendShapes();
+    }
     out.setVertices(positions);
     out.setNormals(normals);
     out.setTangents(tangents);
+    bakedInto_ = out;
+    bakedVersion_ = out.version();
+    bakedFrom_ = sharedMesh;
+    bakedFromVersion_ = mesh->version();
 }
 
 Bounds SkinnedMeshRenderer::localBounds() const {

@@ -50,6 +50,11 @@ private:
     uint64_t drawMeshSource_ = 0;     // version of the shared mesh it was copied from
     const Mesh* drawMeshOf_ = nullptr;
     mutable bool reportedMissingBones_ = false;
+    // The last bake: into which mesh (and its version after the bake), from which mesh and version.
+    Ref<Mesh> bakedInto_;
+    uint64_t bakedVersion_ = 0;
+    Ref<Mesh> bakedFrom_;
+    uint64_t bakedFromVersion_ = 0;
 };
 
 }  // namespace engine

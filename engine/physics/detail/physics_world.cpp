@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physic_material.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/script_behaviour.h"
@@ -98,6 +99,11 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (Joint* j : joints_) {
+        dropConstraint(*j);
+        state(*j).index = -1;
+    }
+    joints_.clear();
     // Components outliving the world (they should not) find themselves unregistered.
     for (Collider* c : colliders_) {
         ColliderState& st = state(*c);
@@ -119,6 +125,7 @@ PhysicsWorld::~PhysicsWorld() {
 ColliderState& PhysicsWorld::state(Collider& c) { return *c.state_; }
 const ColliderState& PhysicsWorld::state(const Collider& c) { return *c.state_; }
 RigidbodyState& PhysicsWorld::state(Rigidbody& b) { return *b.state_; }
+JointState& PhysicsWorld::state(Joint& j) { return *j.state_; }
 const RigidbodyState& PhysicsWorld::state(const Rigidbody& b) { return *b.state_; }
 
 void PhysicsWorld::setGravity(Vector3 g) {
@@ -139,6 +146,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     st.index = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     st.shapeDirty = true;
+    st.character = dynamic_cast<CharacterController*>(&c) != nullptr;
     syncCollider(c);
 }
 
@@ -203,9 +211,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
     }
     st.problem.clear();
 
-    const bool character = dynamic_cast<CharacterController*>(&c) != nullptr;
     Rigidbody* body = findBody(go);
-    const ColliderRole role = character ? ColliderRole::Character
+    const ColliderRole role = st.character ? ColliderRole::Character
                               : c.isTrigger() ? ColliderRole::Trigger
                               : body          ? ColliderRole::Proxy
                                               : ColliderRole::Static;
@@ -334,6 +341,7 @@ void PhysicsWorld::sync() {
         if (state(b).dirty) rebuildBody(b);
         placeBody(b);
     }
+    for (size_t i = 0; i < joints_.size(); ++i) syncJoint(*joints_[i], true);
     syncedWrites_ = transformWrites;
 }
 
@@ -389,6 +397,11 @@ void PhysicsWorld::addBody(Rigidbody& b) {
 void PhysicsWorld::removeBody(Rigidbody& b) {
     RigidbodyState& st = state(b);
     if (st.index < 0) return;
+    // Bullet's constraints refer to their bodies: none may outlive this one in the world.
+    for (Joint* j : joints_) {
+        const JointState& js = state(*j);
+        if (js.bodyA == &b || js.bodyB == &b) dropConstraint(*j);
+    }
     if (st.inWorld) dynamics_->removeRigidBody(st.body.get());
     st.inWorld = false;
     Rigidbody* last = bodies_.back();
@@ -416,15 +429,7 @@ float shapeVolume(const ShapeDesc& d) {
         case ShapeKind::Sphere: return 4.0f / 3 * mathf::PI * d.radius * d.radius * d.radius;
         case ShapeKind::Capsule:
             return mathf::PI * d.radius * d.radius * (2 * d.halfSegment + 4.0f / 3 * d.radius);
-        case ShapeKind::Hull: {
-            if (!d.hull) return 0;
-            float v = 0;
-            const auto& p = d.hull->vertices;
-            const auto& t = d.hull->triangles;
-            for (size_t i = 0; i + 2 < t.size(); i += 3)
-                v += Vector3::dot(p[size_t(t[i])], Vector3::cross(p[size_t(t[i + 1])], p[size_t(t[i + 2])])) / 6;
-            return std::fabs(v);
-        }
+        case ShapeKind::Hull: return d.hull ? d.hull->volume() : 0;
     }
     return 0;
 }
@@ -533,6 +538,114 @@ void PhysicsWorld::placeBody(Rigidbody& b) {
     }
     st.lastPosition = pos;
     st.lastRotation = rot;
+}
+
+// ---- joints -------------------------------------------------------------------------------------
+
+void PhysicsWorld::addJoint(Joint& j) {
+    JointState& st = state(j);
+    if (st.index >= 0) return;
+    st.index = static_cast<int>(joints_.size());
+    joints_.push_back(&j);
+    st.dirty = true;
+    syncJoint(j, false);  // its body may be added after it; the next step tells
+}
+
+void PhysicsWorld::removeJoint(Joint& j) {
+    JointState& st = state(j);
+    if (st.index < 0) return;
+    dropConstraint(j);
+    Joint* last = joints_.back();
+    joints_[static_cast<size_t>(st.index)] = last;
+    state(*last).index = st.index;
+    joints_.pop_back();
+    st.index = -1;
+    st.connectedId = -1;
+    st.problem.clear();
+}
+
+// A changed joint holds the relation the bodies have when it is rebuilt.
+void PhysicsWorld::refreshJoint(Joint& j) {
+    state(j).dirty = true;
+    state(j).connectedId = -1;
+}
+
+void PhysicsWorld::dropConstraint(Joint& j) {
+    JointState& st = state(j);
+    if (!st.constraint) return;
+    dynamics_->removeConstraint(st.constraint.get());
+    if (st.bodyA) state(*st.bodyA).body->activate(true);
+    if (st.bodyB) state(*st.bodyB).body->activate(true);
+    st.constraint.reset();
+    st.bodyA = st.bodyB = nullptr;
+}
+
+void PhysicsWorld::syncJoint(Joint& j, bool warn) {
+    JointState& st = state(j);
+    auto found = bodyByObject_.find(&j.gameObject());
+    Rigidbody* a = found != bodyByObject_.end() && state(*found->second).inWorld ? found->second : nullptr;
+    if (!a) {
+        const std::string problem = "it needs a rigid body on its object";
+        if (warn && st.problem != problem)
+            Log::warning(j.classInfo().name + " on '" + j.gameObject().name() + "': " + problem + "; it holds nothing");
+        if (warn) st.problem = problem;
+        dropConstraint(j);
+        return;
+    }
+    st.problem.clear();
+    Rigidbody* b = j.connectedBody().get();
+    if (b == a || (b && !state(*b).inWorld)) b = nullptr;
+    const bool rebuild = st.dirty || !st.constraint || st.bodyA != a || st.bodyB != b ||
+                         st.generationA != state(*a).generation || (b && st.generationB != state(*b).generation);
+    if (!rebuild) return;
+    dropConstraint(j);
+    st.dirty = false;
+
+    // The joint's frame in the world: at the anchor, X along the axis, Y towards the secondary axis.
+    const Transform& ta = a->transform();
+    const detail::JointLimits lim = j.limits();
+    Vector3 x = ta.transformDirection(j.axis()).normalized();
+    if (x.sqrMagnitude() < 0.5f) x = ta.transformDirection(Vector3::right());
+    Vector3 y0 = ta.transformDirection(lim.secondaryAxis);
+    Vector3 y = (y0 - x * Vector3::dot(y0, x)).normalized();
+    if (y.sqrMagnitude() < 0.5f) {
+        const Vector3 other = std::fabs(x.y) < 0.9f ? Vector3::up() : Vector3::right();
+        y = (other - x * Vector3::dot(other, x)).normalized();
+    }
+    const Vector3 z = Vector3::cross(x, y);
+    const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    const btTransform frame(basis, toBt(ta.transformPoint(j.anchor())));
+
+    btRigidBody& bodyA = *state(*a).body;
+    const btTransform frameInA = bodyA.getWorldTransform().inverse() * frame;
+    const int connectedId = b ? b->instanceId() : 0;
+    auto objectPose = [](const Rigidbody& r) { return toBt(r.transform().position(), r.transform().rotation()); };
+    if (st.connectedId != connectedId) {
+        st.connectedFrame = b ? objectPose(*b).inverse() * frame : frame;
+        st.connectedId = connectedId;
+    }
+    if (b) {
+        btRigidBody& bodyB = *state(*b).body;
+        const btTransform frameInB = bodyB.getWorldTransform().inverse() * (objectPose(*b) * st.connectedFrame);
+        st.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameInA, frameInB);
+    } else {
+        // Without a second body Bullet holds the given one to a fixed body at the world's origin.
+        st.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, frameInA);
+        st.constraint->setFrames(st.connectedFrame, frameInA);
+    }
+    btGeneric6DofSpring2Constraint& c = *st.constraint;
+    c.setLinearLowerLimit(btVector3(0, 0, 0));
+    c.setLinearUpperLimit(btVector3(0, 0, 0));
+    c.setAngularLowerLimit(toBt(lim.angularLower));
+    c.setAngularUpperLimit(toBt(lim.angularUpper));
+    for (int axis = 3; axis < 6; ++axis) c.setParam(BT_CONSTRAINT_STOP_ERP, btScalar(0.8), axis);  // firm limits
+    dynamics_->addConstraint(&c, true);
+    st.bodyA = a;
+    st.bodyB = b;
+    st.generationA = state(*a).generation;
+    st.generationB = b ? state(*b).generation : 0;
+    bodyA.activate(true);
+    if (b) state(*b).body->activate(true);
 }
 
 void PhysicsWorld::applyDrag(float dt) {

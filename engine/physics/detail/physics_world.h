@@ -67,6 +67,7 @@ struct ColliderState {
     btTransform localInBody;        // proxies: pose relative to the body's object
     std::string problem;            // why it is not in the world (warned once)
     bool shapeDirty = true;
+    bool character = false;         // a character controller (kept to spare a cast per sync)
 };
 
 struct RigidbodyState {
@@ -82,7 +83,19 @@ struct RigidbodyState {
     std::string problem;
     uint32_t generation = 0;  // counts rebuilds; joints rebuild when it changes
 };
-struct JointState;
+struct JointState {
+    int index = -1;  // in PhysicsWorld::joints_; -1 while not registered
+    bool dirty = true;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;  // in the Bullet world when set
+    Rigidbody* bodyA = nullptr;  // the bodies the constraint was built on (cleared with it)
+    Rigidbody* bodyB = nullptr;
+    uint32_t generationA = 0, generationB = 0;
+    // The joint's frame on the connected side, kept across rebuilds so that the relation it holds
+    // stays the one it started with: in the connected body's object frame, or in the world.
+    btTransform connectedFrame = btTransform::getIdentity();
+    int connectedId = -1;  // instance id of the body the frame belongs to; 0: the world; -1: none yet
+    std::string problem;
+};
 
 // A swept hit of a character controller's capsule.
 struct SweepHit {
@@ -157,6 +170,7 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
     static ColliderState& state(Collider& c);
     static const ColliderState& state(const Collider& c);
+    static JointState& state(Joint& j);
     static RigidbodyState& state(Rigidbody& b);
     static const RigidbodyState& state(const Rigidbody& b);
 
@@ -176,6 +190,8 @@ private:
     void markBodyDirty(Rigidbody* b);
     void applyDrag(float dt);
     void writeBack();
+    void syncJoint(Joint& j, bool warn);
+    void dropConstraint(Joint& j);
 
     struct Pair {
         Ref<Collider> a, b;  // a has the lower instance id

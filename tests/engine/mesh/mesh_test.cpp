@@ -11,9 +11,13 @@
 #include "engine/mesh/mesh.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/mesh/primitives.h"
+#include "engine/render/camera.h"
+#include "engine/render/capture.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/scene_manager.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -104,6 +108,16 @@ TEST_F(MeshTest, EveryStreamAndSubMeshRoundTrips) {
     EXPECT_EQ(copy.uv(0), uv0);
     EXPECT_EQ(copy.boneWeights(), weights);
     EXPECT_EQ(copy.getSubMesh(1).baseVertex, 4);
+
+    // So does a copy through reflection.
+    Mesh& reflected = Mesh::create("reflected");
+    copyFields(reflected, m);
+    EXPECT_EQ(reflected.triangles(), m.triangles());
+    EXPECT_EQ(reflected.tangents(), tangents);
+    reflected.getUVs(2, back2);
+    EXPECT_EQ(back2, uv2);
+    EXPECT_EQ(reflected.bindposes()[0].m[13], -1.0f);
+    EXPECT_EQ(reflected.getVertexAttributes(), m.getVertexAttributes());
 }
 
 TEST_F(MeshTest, BadInputIsRefusedWithAMessageAndChangesNothing) {
@@ -407,6 +421,30 @@ TEST_F(MeshTest, AFilterCopiesItsMeshOnFirstAccessAndAClonesMakesItsOwn) {
     const Ref<Mesh> cloneOwn = cloneFilter->mesh();
     EXPECT_NE(cloneOwn, own);
     EXPECT_EQ(filter->mesh(), own);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeshTest, ScenesReferToBuiltinMeshesAndMaterials) {
+    const Scene scene = SceneManager::openScene(GAME_TESTDATA_DIR "/mesh/primitives_scene.json");
+    ASSERT_TRUE(scene.isValid());
+    const Ref<GameObject> box = GameObject::find("Box");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->getComponent<MeshFilter>()->sharedMesh, primitiveMesh(PrimitiveType::Cube));
+    EXPECT_EQ(box->getComponent<MeshRenderer>()->sharedMaterial()->name(), "Default-Material");
+    const Ref<SkinnedMeshRenderer> body = GameObject::find("Body")->getComponent<SkinnedMeshRenderer>();
+    ASSERT_EQ(body->bones.size(), 2u);
+    EXPECT_EQ(body->bones[1]->name(), "Head");
+    EXPECT_EQ(body->rootBone->name(), "Hip");
+    EXPECT_TRUE(body->updateWhenOffscreen);
+
+    const Ref<Texture2D> image = captureCamera(*Camera::main(), 32, 32);
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->getPixel(16, 16).r, 0.3f);  // the lit white cube
+    EXPECT_EQ(image->getPixel32(0, 0), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 0) << testing::PrintToString(testing_support::texts(log));
 }
 
 }  // namespace
