@@ -185,6 +185,7 @@ template <> struct TypeOf<Quaternion> : detail::FloatArrayType<Quaternion> {};
 template <> struct TypeOf<Color> : detail::FloatArrayType<Color> {};
 template <> struct TypeOf<Bounds> : detail::FloatArrayType<Bounds> {};
 template <> struct TypeOf<Rect> : detail::FloatArrayType<Rect> {};
+template <> struct TypeOf<Matrix4x4> : detail::FloatArrayType<Matrix4x4> {};
 
 template <class E>
     requires std::is_enum_v<E>

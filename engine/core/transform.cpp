@@ -13,6 +13,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().multiplyPoint3x4(p) : p;
+    ++detail::transformWrites;
 }
 
 Quaternion Transform::rotation() const {
@@ -22,6 +23,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(Quaternion q) {
     q = q.normalized();
     localRotation_ = parent_ ? (Quaternion::inverse(parent_->rotation()) * q).normalized() : q;
+    ++detail::transformWrites;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -80,6 +82,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
 
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    ++detail::transformWrites;
     if (parent_) parent_->children_.push_back(this);
 
     // A child lives in its parent's scene.

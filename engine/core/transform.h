@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
 // Local values are stored; world values are derived through the parents on every read.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,17 +15,32 @@ namespace engine {
 
 enum class Space { World, Self };
 
+namespace detail {
+// Counts writes to any transform's pose, scale or parent. Facilities that keep world poses of their
+// own (physics) compare it with the count they last synced at, to skip re-reading unchanged scenes.
+inline uint64_t transformWrites = 0;
+}  // namespace detail
+
 class Transform final : public Component {
     ENGINE_CLASS(Transform, Component)
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++detail::transformWrites;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        ++detail::transformWrites;
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++detail::transformWrites;
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::euler(e); }
+    void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::euler(e)); }
 
     Vector3 position() const;
     void setPosition(Vector3 p);

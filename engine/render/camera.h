@@ -2,6 +2,11 @@
 // Cameras: a view of the scene from an object's pose. The camera looks along its object's forward
 // (+Z), with +X right and +Y up on screen. Screen points are in pixels from the bottom-left corner;
 // viewport points run from (0, 0) to (1, 1).
+//
+// Rendering happens on request only (render()): the engine runs headless, so nothing draws to the
+// screen each frame. A camera renders into its target texture: it clears its viewport to the
+// background colour and the far depth, then draws every enabled renderer on an active object in
+// creation order, opaque, depth tested, with back faces culled.
 
 #include <vector>
 
@@ -9,6 +14,7 @@
 #include "engine/math/color.h"
 #include "engine/math/geometry.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/render/render_texture.h"
 
 namespace engine {
 
@@ -23,7 +29,14 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     Rect rect{0, 0, 1, 1};  // normalised viewport on the target
     float depth = 0.0f;     // cameras render in ascending depth
-    ENGINE_FIELDS(fieldOfView, nearClipPlane, farClipPlane, orthographic, orthographicSize, backgroundColor, rect, depth)
+    // What render() draws into; its size is the camera's pixel size while set.
+    Ref<RenderTexture> targetTexture;
+    ENGINE_FIELDS(fieldOfView, nearClipPlane, farClipPlane, orthographic, orthographicSize, backgroundColor, rect, depth,
+                  targetTexture)
+
+    // Renders the scene once into targetTexture. Without a target texture a warning is logged and
+    // nothing is drawn.
+    void render();
 
     // Size of what the camera renders into: the screen, unless a target overrides it.
     int pixelWidth() const;

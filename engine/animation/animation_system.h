@@ -1,0 +1,30 @@
+#pragma once
+// The animation pass: advances every enabled animator on an active object once per frame, in the
+// order they were enabled, after the scripts' update and the routines (see runtime.cpp).
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/runtime/runtime.h"
+
+namespace engine {
+
+class Animator;
+
+class AnimationSystem final : public System {
+public:
+    AnimationSystem() : System(0) {}
+    void animate() override;
+
+    // Animators register themselves while enabled.
+    void add(Animator& animator);
+    void remove(Animator& animator);
+    size_t animatorCount() const { return count_; }
+
+private:
+    std::vector<Animator*> animators_;  // non-owning; null where one left during a pass
+    size_t count_ = 0;
+    bool inPass_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+// Stepping and trigger contacts.
+
+#include "engine/physics/physics_system.h"
+
+#include "engine/physics/character_controller.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace {
+
+using namespace engine;
+using physics_test::ContactLog;
+using physics_test::PhysicsTest;
+
+class Triggers : public PhysicsTest {
+protected:
+    // Steps `from` along +x by `stride` a frame, `n` times.
+    void sweep(GameObject& mover, float from, float stride, int n) {
+        for (int i = 0; i < n; ++i) {
+            mover.transform().setPosition({from + stride * static_cast<float>(i), 0, 0});
+            frames(1);
+        }
+    }
+    static const std::vector<std::string>& passThrough() {
+        static const std::vector<std::string> expected = {
+            "T.enter(B)", "B.enter(T)", "T.stay(B)", "B.stay(T)", "T.stay(B)", "B.stay(T)",
+            "T.stay(B)",  "B.stay(T)",  "T.exit(B)", "B.exit(T)"};
+        return expected;
+    }
+};
+
+// The mover passes x = -2.9, -2.4, ... 1.6: it overlaps the other for the four steps at -0.9 to 0.6.
+TEST_F(Triggers, TriggerMovingThroughABoxReportsEnterStaysExit) {
+    auto& t = box("T", {-2.9f, 0, 0});
+    t.setTrigger(true);
+    t.gameObject().addComponent<ContactLog>();
+    auto& b = box("B", {0, 0, 0});
+    b.gameObject().addComponent<ContactLog>();
+    sweep(t.gameObject(), -2.9f, 0.5f, 10);
+    EXPECT_EQ(contacts(), passThrough());
+}
+
+TEST_F(Triggers, ColliderMovingThroughAStaticTriggerIsReported) {
+    auto& t = box("T", {0, 0, 0});
+    t.setTrigger(true);
+    t.gameObject().addComponent<ContactLog>();
+    auto& b = object("B", {-2.9f, 0, 0}).addComponent<CharacterController>();
+    b.setRadius(0.5f);
+    b.setHeight(1);
+    b.gameObject().addComponent<ContactLog>();
+    sweep(b.gameObject(), -2.9f, 0.5f, 10);
+    EXPECT_EQ(contacts(), passThrough());
+}
+
+TEST_F(Triggers, NarrowPhaseDecidesOverlap) {
+    // The sphere's bounds overlap the box's corner region, the sphere does not.
+    auto& t = box("T", {0, 0, 0});
+    t.setTrigger(true);
+    t.gameObject().addComponent<ContactLog>();
+    sphere("B", {0.9f, 0.9f, 0.9f}, 0.6f);
+    frames(2);
+    EXPECT_TRUE(contacts().empty());
+    sphere("C", {0.9f, 0.9f, 0.9f}, 0.8f);
+    frames(1);
+    EXPECT_EQ(contacts(), std::vector<std::string>{"T.enter(C)"});
+}
+
+TEST_F(Triggers, SwitchingOffAndOnWhileOverlappingGivesANewEnter) {
+    auto& t = box("T", {0, 0, 0});
+    t.setTrigger(true);
+    t.gameObject().addComponent<ContactLog>();
+    auto& b = box("B", {0.5f, 0, 0});
+    frames(2);
+    EXPECT_EQ(contacts(), (std::vector<std::string>{"T.enter(B)", "T.stay(B)"}));
+    contacts().clear();
+    b.setEnabled(false);
+    b.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(contacts(), (std::vector<std::string>{"T.exit(B)", "T.enter(B)"}));
+    contacts().clear();
+    b.gameObject().setActive(false);
+    frames(2);
+    EXPECT_EQ(contacts(), std::vector<std::string>{"T.exit(B)"});
+    contacts().clear();
+    b.gameObject().setActive(true);
+    frames(1);
+    EXPECT_EQ(contacts(), std::vector<std::string>{"T.enter(B)"});
+}
+
+TEST_F(Triggers, StayComesOncePerPhysicsStep) {
+    RuntimeConfig c = physics_test::oneStepPerFrame();
+    auto& t = box("T", {0, 0, 0});
+    t.setTrigger(true);
+    t.gameObject().addComponent<ContactLog>();
+    box("B", {0.5f, 0, 0});
+    runtime.step(0.1f);  // five fixed steps in one frame
+    EXPECT_EQ(contacts().size(), 5u);
+    EXPECT_EQ(contacts().front(), "T.enter(B)");
+    EXPECT_EQ(contacts().back(), "T.stay(B)");
+}
+
+TEST_F(Triggers, NothingIsReportedWhileTimeIsStopped) {
+    Time::setTimeScale(0);
+    auto& t = box("T", {0, 0, 0});
+    t.setTrigger(true);
+    t.gameObject().addComponent<ContactLog>();
+    box("B", {0.5f, 0, 0});
+    frames(5);
+    EXPECT_TRUE(contacts().empty());
+    Time::setTimeScale(1);
+    frames(1);
+    EXPECT_EQ(contacts(), std::vector<std::string>{"T.enter(B)"});
+}
+
+TEST_F(Triggers, DestroyedColliderEndsItsContactsWithoutAnExit) {
+    auto& t = box("T", {0, 0, 0});
+    t.setTrigger(true);
+    t.gameObject().addComponent<ContactLog>();
+    auto& b = box("B", {0.5f, 0, 0});
+    frames(1);
+    destroy(&b.gameObject());  // at the end of the next frame, after its step
+    frames(3);
+    EXPECT_EQ(contacts(), (std::vector<std::string>{"T.enter(B)", "T.stay(B)"}));
+}
+
+TEST_F(Triggers, CollidersOfOneObjectDoNotTouchEachOther) {
+    auto& t = box("T", {0, 0, 0});
+    t.setTrigger(true);
+    t.gameObject().addComponent<ContactLog>();
+    t.gameObject().addComponent<SphereCollider>();
+    frames(2);
+    EXPECT_TRUE(contacts().empty());
+}
+
+}  // namespace
