@@ -1,7 +1,10 @@
+#include "engine/physics/box_collider.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/box_collider.h"
+#include "engine/core/game_object.h"
+#include "engine/mesh/mesh_filter.h"
 
 namespace engine {
 
@@ -15,6 +18,15 @@ void BoxCollider::setSize(Vector3 size) {
 void BoxCollider::setCenter(Vector3 center) {
     center_ = center;
     shapeChanged();
+}
+
+void BoxCollider::engineAwake() {
+    if (fromData_) return;
+    Ref<MeshFilter> filter = getComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+    if (!mesh || mesh->vertexCount() == 0) return;
+    size_ = mesh->bounds().size();
+    center_ = mesh->bounds().center;
 }
 
 void BoxCollider::visitFields(FieldVisitor& v) {

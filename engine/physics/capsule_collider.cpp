@@ -1,7 +1,7 @@
+#include "engine/physics/capsule_collider.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/physics/capsule_collider.h"
 
 namespace engine {
 

@@ -4,34 +4,27 @@
 #include "engine/physics/detail/physics_world.h"
 #include "engine/physics/physic_material.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine {
-
-namespace {
-detail::PhysicsWorld* worldIfAny() {
-    if (!Runtime::exists()) return nullptr;
-    auto* s = Runtime::current().findSystem<PhysicsSystem>();
-    return s ? &s->world() : nullptr;
-}
-}  // namespace
 
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {}
 
 Collider::~Collider() {
     if (state_->index >= 0)
-        if (auto* w = worldIfAny()) w->removeCollider(*this);
+        if (auto* w = PhysicsSystem::worldIfAny()) w->removeCollider(*this);
 }
 
 void Collider::engineEnable() { PhysicsSystem::get().world().addCollider(*this); }
 
 void Collider::engineDisable() {
     if (state_->index >= 0)
-        if (auto* w = worldIfAny()) w->removeCollider(*this);
+        if (auto* w = PhysicsSystem::worldIfAny()) w->removeCollider(*this);
 }
 
 void Collider::shapeChanged() {
     if (state_->index >= 0)
-        if (auto* w = worldIfAny()) w->refreshCollider(*this);
+        if (auto* w = PhysicsSystem::worldIfAny()) w->refreshCollider(*this);
 }
 
 void Collider::setTrigger(bool trigger) {
@@ -48,13 +41,17 @@ void Collider::setMaterial(Ref<PhysicMaterial> material) {
 bool Collider::isInWorld() const { return state_->role != detail::ColliderRole::None; }
 
 Bounds Collider::bounds() const {
-    if (auto* w = worldIfAny()) w->syncIfMoved();
+    if (auto* w = PhysicsSystem::worldIfAny()) w->syncIfMoved();
     if (!isInWorld()) return Bounds(transform().position(), Vector3::zero());
     return detail::worldBounds(state_->geometry);
 }
 
+Ref<Rigidbody> Collider::attachedRigidbody() const {
+    return isInWorld() ? Ref<Rigidbody>(state_->body) : Ref<Rigidbody>();
+}
+
 void Collider::appendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
-    if (auto* w = worldIfAny()) w->syncIfMoved();
+    if (auto* w = PhysicsSystem::worldIfAny()) w->syncIfMoved();
     if (isInWorld()) detail::appendTriangles(state_->geometry, vertices, indices);
 }
 

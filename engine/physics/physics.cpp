@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/physics_world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine {
 
@@ -15,6 +16,11 @@ GameObject* RaycastHit::gameObject() const {
 Transform* RaycastHit::transform() const {
     Collider* c = collider.get();
     return c ? &c->transform() : nullptr;
+}
+
+Ref<Rigidbody> RaycastHit::rigidbody() const {
+    Collider* c = collider.get();
+    return c ? c->attachedRigidbody() : Ref<Rigidbody>();
 }
 
 namespace Physics {

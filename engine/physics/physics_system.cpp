@@ -10,6 +10,12 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem& PhysicsSystem::get() { return Runtime::current().system<PhysicsSystem>(); }
 
+detail::PhysicsWorld* PhysicsSystem::worldIfAny() {
+    if (!Runtime::exists()) return nullptr;
+    auto* s = Runtime::current().findSystem<PhysicsSystem>();
+    return s ? &s->world() : nullptr;
+}
+
 void PhysicsSystem::fixedStep() { world_->step(Time::fixedDeltaTime()); }
 
 }  // namespace engine

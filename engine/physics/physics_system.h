@@ -24,6 +24,9 @@ public:
     detail::PhysicsWorld& world() { return *world_; }
     // The system of the current runtime, created on first use.
     static PhysicsSystem& get();
+    // The world of the current runtime's system; null when there is no runtime or no system yet
+    // (components leaving a world that is already gone).
+    static detail::PhysicsWorld* worldIfAny();
 
 private:
     std::unique_ptr<detail::PhysicsWorld> world_;

@@ -1,7 +1,7 @@
+#include "engine/physics/sphere_collider.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/physics/sphere_collider.h"
 
 namespace engine {
 

@@ -7,7 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physic_material.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runtime/script_behaviour.h"
 
 namespace engine::detail {
@@ -97,6 +99,11 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (Joint* j : joints_) {
+        dropConstraint(*j);
+        state(*j).index = -1;
+    }
+    joints_.clear();
     // Components outliving the world (they should not) find themselves unregistered.
     for (Collider* c : colliders_) {
         ColliderState& st = state(*c);
@@ -106,14 +113,29 @@ PhysicsWorld::~PhysicsWorld() {
         st.body = nullptr;
     }
     colliders_.clear();
+    for (Rigidbody* b : bodies_) {
+        RigidbodyState& st = state(*b);
+        if (st.inWorld) dynamics_->removeRigidBody(st.body.get());
+        st.inWorld = false;
+        st.index = -1;
+    }
+    bodies_.clear();
 }
 
 ColliderState& PhysicsWorld::state(Collider& c) { return *c.state_; }
 const ColliderState& PhysicsWorld::state(const Collider& c) { return *c.state_; }
+RigidbodyState& PhysicsWorld::state(Rigidbody& b) { return *b.state_; }
+JointState& PhysicsWorld::state(Joint& j) { return *j.state_; }
+const RigidbodyState& PhysicsWorld::state(const Rigidbody& b) { return *b.state_; }
 
 void PhysicsWorld::setGravity(Vector3 g) {
     gravity_ = g;
     dynamics_->setGravity(toBt(g));
+    for (Rigidbody* b : bodies_) {
+        btRigidBody& body = *state(*b).body;
+        body.setGravity(b->useGravity() ? toBt(g) : btVector3(0, 0, 0));
+        body.activate();
+    }
 }
 
 // ---- colliders ----------------------------------------------------------------------------------
@@ -144,6 +166,7 @@ void PhysicsWorld::refreshCollider(Collider& c) {
     ColliderState& st = state(c);
     if (st.index < 0) return;
     st.shapeDirty = true;
+    if (st.role == ColliderRole::Proxy) markBodyDirty(st.body);
     syncCollider(c);
 }
 
@@ -213,6 +236,21 @@ void PhysicsWorld::syncCollider(Collider& c) {
     const float bounce = mat ? mathf::clamp01(mat->bounciness) : 0.0f;
     st.object->setFriction(friction);
     st.object->setRestitution(bounce);
+
+    if (role == ColliderRole::Proxy) {
+        // Its place in the body's shape, relative to the body's object.
+        const Transform& bt = body->transform();
+        const btTransform rel = toBt(bt.position(), bt.rotation()).inverseTimes(toBt(st.geometry.position, st.geometry.rotation));
+        const btVector3 dp = rel.getOrigin() - st.localInBody.getOrigin();
+        const btQuaternion r0 = rel.getRotation(), r1 = st.localInBody.getRotation();
+        // Transform round trips leave float noise that grows with the distance from the origin.
+        const btScalar tolerance = btScalar(1e-5) * (1 + bt.position().magnitude());
+        if (st.role != ColliderRole::Proxy || dp.length2() > tolerance * tolerance ||
+            std::fabs(r0.dot(r1)) < btScalar(1 - 1e-6)) {
+            st.localInBody = rel;
+            markBodyDirty(body);
+        }
+    }
 
     if (st.role == ColliderRole::None) {
         enterWorld(c, role);
@@ -284,27 +322,372 @@ void PhysicsWorld::enterWorld(Collider& c, ColliderRole role) {
     obj.setInterpolationWorldTransform(pose);
     dynamics_->addCollisionObject(&obj, groupOf(role), maskOf(role));
     st.role = role;
+    if (role == ColliderRole::Proxy) markBodyDirty(st.body);
 }
 
 void PhysicsWorld::leaveWorld(Collider& c) {
     ColliderState& st = state(c);
     if (st.role == ColliderRole::None) return;
     dynamics_->removeCollisionObject(st.object.get());
+    if (st.role == ColliderRole::Proxy) markBodyDirty(st.body);
     st.role = ColliderRole::None;
     endPairsOf(c);
 }
 
 void PhysicsWorld::sync() {
     for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& b = *bodies_[i];
+        if (state(b).dirty) rebuildBody(b);
+        placeBody(b);
+    }
+    for (size_t i = 0; i < joints_.size(); ++i) syncJoint(*joints_[i], true);
     syncedWrites_ = transformWrites;
 }
 
 void PhysicsWorld::step(float dt) {
     ++stepCount_;
     sync();
+    applyDrag(dt);
     dynamics_->stepSimulation(dt, 0, dt);
+    writeBack();
     sync();
     updateTriggers();
+}
+
+// ---- rigid bodies -------------------------------------------------------------------------------
+
+void PhysicsWorld::markBodyDirty(Rigidbody* b) {
+    if (b) state(*b).dirty = true;
+}
+
+void PhysicsWorld::resyncCollidersUnder(const GameObject& root) {
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (inHierarchyOf(colliders_[i]->gameObject(), root)) syncCollider(*colliders_[i]);
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    RigidbodyState& st = state(b);
+    if (st.index >= 0) return;
+    GameObject& go = b.gameObject();
+    if (bodyByObject_.count(&go)) {
+        Log::warning("'" + go.name() + "' has a second rigid body; it takes part in no physics");
+        return;
+    }
+    st.index = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+    bodyByObject_[&go] = &b;
+    if (!st.body) {
+        st.compound = std::make_unique<btCompoundShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, st.compound.get(), btVector3(1, 1, 1));
+        st.body = std::make_unique<btRigidBody>(info);
+        st.body->setUserPointer(&b);
+        st.body->setUserIndex(kKindBody);
+        st.body->setSleepingThresholds(btScalar(0.05), btScalar(0.05));
+    }
+    st.body->setLinearVelocity(btVector3(0, 0, 0));
+    st.body->setAngularVelocity(btVector3(0, 0, 0));
+    st.angularAcceleration = Vector3::zero();
+    st.dirty = true;
+    resyncCollidersUnder(go);
+    rebuildBody(b);
+    placeBody(b);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    RigidbodyState& st = state(b);
+    if (st.index < 0) return;
+    // Bullet's constraints refer to their bodies: none may outlive this one in the world.
+    for (Joint* j : joints_) {
+        const JointState& js = state(*j);
+        if (js.bodyA == &b || js.bodyB == &b) dropConstraint(*j);
+    }
+    if (st.inWorld) dynamics_->removeRigidBody(st.body.get());
+    st.inWorld = false;
+    Rigidbody* last = bodies_.back();
+    bodies_[static_cast<size_t>(st.index)] = last;
+    state(*last).index = st.index;
+    bodies_.pop_back();
+    st.index = -1;
+    st.problem.clear();
+    bodyByObject_.erase(&b.gameObject());
+    // Its colliders become static, or join a body further up.
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (state(*colliders_[i]).body == &b) syncCollider(*colliders_[i]);
+}
+
+void PhysicsWorld::refreshBody(Rigidbody& b) {
+    if (state(b).index < 0) return;
+    rebuildBody(b);
+    placeBody(b);
+}
+
+namespace {
+float shapeVolume(const ShapeDesc& d) {
+    switch (d.kind) {
+        case ShapeKind::Box: return 8 * d.halfExtents.x * d.halfExtents.y * d.halfExtents.z;
+        case ShapeKind::Sphere: return 4.0f / 3 * mathf::PI * d.radius * d.radius * d.radius;
+        case ShapeKind::Capsule:
+            return mathf::PI * d.radius * d.radius * (2 * d.halfSegment + 4.0f / 3 * d.radius);
+        case ShapeKind::Hull: return d.hull ? d.hull->volume() : 0;
+    }
+    return 0;
+}
+}  // namespace
+
+// The compound shape from the body's colliders; the centre of mass and inertia from their volumes.
+void PhysicsWorld::rebuildBody(Rigidbody& b) {
+    RigidbodyState& st = state(b);
+    st.dirty = false;
+    ++st.generation;
+    std::vector<Collider*> parts;
+    for (Collider* c : colliders_) {
+        const ColliderState& cs = state(*c);
+        if (cs.role == ColliderRole::Proxy && cs.body == &b) parts.push_back(c);
+    }
+    std::sort(parts.begin(), parts.end(), [](const Collider* x, const Collider* y) { return x->instanceId() < y->instanceId(); });
+
+    btCompoundShape& compound = *st.compound;
+    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    const float mass = b.mass() > 0.0f && std::isfinite(b.mass()) ? b.mass() : 1.0f;  // data may hold anything
+    btVector3 inertia(btScalar(0.1) * mass, btScalar(0.1) * mass, btScalar(0.1) * mass);  // a 0.5 radius ball
+    st.principal.setIdentity();
+    if (!parts.empty()) {
+        std::vector<btScalar> masses;
+        float total = 0;
+        for (Collider* c : parts) total += shapeVolume(state(*c).geometry.desc);
+        for (Collider* c : parts) {
+            const float v = shapeVolume(state(*c).geometry.desc);
+            masses.push_back(total > 0 ? mass * v / total : mass / static_cast<float>(parts.size()));
+            compound.addChildShape(state(*c).localInBody, state(*c).shape.get());
+        }
+        btVector3 principalInertia;
+        compound.calculatePrincipalAxisTransform(masses.data(), st.principal, principalInertia);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            compound.updateChildTransform(i, st.principal.inverseTimes(state(*parts[size_t(i)]).localInBody), false);
+        compound.recalculateLocalAabb();
+        if (principalInertia.x() > 0 && principalInertia.y() > 0 && principalInertia.z() > 0) inertia = principalInertia;
+        const PhysicMaterial* mat = parts.front()->material().get();
+        st.body->setFriction(mat ? std::max(0.0f, mat->friction) : 0.6f);
+        st.body->setRestitution(mat ? mathf::clamp01(mat->bounciness) : 0.0f);
+    }
+
+    btRigidBody& body = *st.body;
+    const bool wasInWorld = st.inWorld;
+    if (wasInWorld) dynamics_->removeRigidBody(&body);
+    st.inWorld = false;
+    body.setCollisionShape(&compound);
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.isKinematic()) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setCollisionFlags(flags);
+        body.setMassProps(mass, inertia);
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+    }
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(b.useGravity() ? toBt(gravity_) : btVector3(0, 0, 0));
+    body.setDamping(0, 0);
+    body.updateInertiaTensor();
+    if (wasInWorld) {
+        const btTransform pose = toBt(st.lastPosition, st.lastRotation) * st.principal;
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        dynamics_->addRigidBody(&body, kGroupBody, b.isKinematic() ? kGroupBody : kGroupStatic | kGroupBody | kGroupCharacter);
+        st.inWorld = true;
+    }
+}
+
+void PhysicsWorld::placeBody(Rigidbody& b) {
+    RigidbodyState& st = state(b);
+    const Transform& t = b.transform();
+    const Vector3 pos = t.position();
+    const Quaternion rot = t.rotation();
+    if (!pos.isFinite() || !finiteRotation(rot)) {
+        const std::string problem = "its object's position or rotation is not finite";
+        if (st.problem != problem)
+            Log::warning("Rigidbody on '" + b.gameObject().name() + "': " + problem + "; it takes part in no physics");
+        st.problem = problem;
+        if (st.inWorld) dynamics_->removeRigidBody(st.body.get());
+        st.inWorld = false;
+        return;
+    }
+    st.problem.clear();
+    btRigidBody& body = *st.body;
+    const btTransform pose = toBt(pos, rot) * st.principal;
+    const bool moved = !(pos.x == st.lastPosition.x && pos.y == st.lastPosition.y && pos.z == st.lastPosition.z &&
+                         rot.x == st.lastRotation.x && rot.y == st.lastRotation.y && rot.z == st.lastRotation.z &&
+                         rot.w == st.lastRotation.w);
+    if (!st.inWorld) {
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        dynamics_->addRigidBody(&body, kGroupBody, b.isKinematic() ? kGroupBody : kGroupStatic | kGroupBody | kGroupCharacter);
+        st.inWorld = true;
+    } else if (moved) {
+        body.setWorldTransform(pose);  // a kinematic body's velocity comes from this move
+        if (!b.isKinematic()) {
+            body.setInterpolationWorldTransform(pose);
+            body.activate(true);
+        }
+        dynamics_->updateSingleAabb(&body);
+    }
+    st.lastPosition = pos;
+    st.lastRotation = rot;
+}
+
+// ---- joints -------------------------------------------------------------------------------------
+
+void PhysicsWorld::addJoint(Joint& j) {
+    JointState& st = state(j);
+    if (st.index >= 0) return;
+    st.index = static_cast<int>(joints_.size());
+    joints_.push_back(&j);
+    st.dirty = true;
+    syncJoint(j, false);  // its body may be added after it; the next step tells
+}
+
+void PhysicsWorld::removeJoint(Joint& j) {
+    JointState& st = state(j);
+    if (st.index < 0) return;
+    dropConstraint(j);
+    Joint* last = joints_.back();
+    joints_[static_cast<size_t>(st.index)] = last;
+    state(*last).index = st.index;
+    joints_.pop_back();
+    st.index = -1;
+    st.connectedId = -1;
+    st.problem.clear();
+}
+
+// A changed joint holds the relation the bodies have when it is rebuilt.
+void PhysicsWorld::refreshJoint(Joint& j) {
+    state(j).dirty = true;
+    state(j).connectedId = -1;
+}
+
+void PhysicsWorld::dropConstraint(Joint& j) {
+    JointState& st = state(j);
+    if (!st.constraint) return;
+    dynamics_->removeConstraint(st.constraint.get());
+    if (st.bodyA) state(*st.bodyA).body->activate(true);
+    if (st.bodyB) state(*st.bodyB).body->activate(true);
+    st.constraint.reset();
+    st.bodyA = st.bodyB = nullptr;
+}
+
+void PhysicsWorld::syncJoint(Joint& j, bool warn) {
+    JointState& st = state(j);
+    auto found = bodyByObject_.find(&j.gameObject());
+    Rigidbody* a = found != bodyByObject_.end() && state(*found->second).inWorld ? found->second : nullptr;
+    if (!a) {
+        const std::string problem = "it needs a rigid body on its object";
+        if (warn && st.problem != problem)
+            Log::warning(j.classInfo().name + " on '" + j.gameObject().name() + "': " + problem + "; it holds nothing");
+        if (warn) st.problem = problem;
+        dropConstraint(j);
+        return;
+    }
+    st.problem.clear();
+    Rigidbody* b = j.connectedBody().get();
+    if (b == a || (b && !state(*b).inWorld)) b = nullptr;
+    const bool rebuild = st.dirty || !st.constraint || st.bodyA != a || st.bodyB != b ||
+                         st.generationA != state(*a).generation || (b && st.generationB != state(*b).generation);
+    if (!rebuild) return;
+    dropConstraint(j);
+    st.dirty = false;
+
+    // The joint's frame in the world: at the anchor, X along the axis, Y towards the secondary axis.
+    const Transform& ta = a->transform();
+    const detail::JointLimits lim = j.limits();
+    Vector3 x = ta.transformDirection(j.axis()).normalized();
+    if (x.sqrMagnitude() < 0.5f) x = ta.transformDirection(Vector3::right());
+    Vector3 y0 = ta.transformDirection(lim.secondaryAxis);
+    Vector3 y = (y0 - x * Vector3::dot(y0, x)).normalized();
+    if (y.sqrMagnitude() < 0.5f) {
+        const Vector3 other = std::fabs(x.y) < 0.9f ? Vector3::up() : Vector3::right();
+        y = (other - x * Vector3::dot(other, x)).normalized();
+    }
+    const Vector3 z = Vector3::cross(x, y);
+    const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    const btTransform frame(basis, toBt(ta.transformPoint(j.anchor())));
+
+    btRigidBody& bodyA = *state(*a).body;
+    const btTransform frameInA = bodyA.getWorldTransform().inverse() * frame;
+    const int connectedId = b ? b->instanceId() : 0;
+    auto objectPose = [](const Rigidbody& r) { return toBt(r.transform().position(), r.transform().rotation()); };
+    if (st.connectedId != connectedId) {
+        st.connectedFrame = b ? objectPose(*b).inverse() * frame : frame;
+        st.connectedId = connectedId;
+    }
+    if (b) {
+        btRigidBody& bodyB = *state(*b).body;
+        const btTransform frameInB = bodyB.getWorldTransform().inverse() * (objectPose(*b) * st.connectedFrame);
+        st.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameInA, frameInB);
+    } else {
+        // Without a second body Bullet holds the given one to a fixed body at the world's origin.
+        st.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, frameInA);
+        st.constraint->setFrames(st.connectedFrame, frameInA);
+    }
+    btGeneric6DofSpring2Constraint& c = *st.constraint;
+    c.setLinearLowerLimit(btVector3(0, 0, 0));
+    c.setLinearUpperLimit(btVector3(0, 0, 0));
+    c.setAngularLowerLimit(toBt(lim.angularLower));
+    c.setAngularUpperLimit(toBt(lim.angularUpper));
+    for (int axis = 3; axis < 6; ++axis) c.setParam(BT_CONSTRAINT_STOP_ERP, btScalar(0.8), axis);  // firm limits
+    dynamics_->addConstraint(&c, true);
+    st.bodyA = a;
+    st.bodyB = b;
+    st.generationA = state(*a).generation;
+    st.generationB = b ? state(*b).generation : 0;
+    bodyA.activate(true);
+    if (b) state(*b).body->activate(true);
+}
+
+void PhysicsWorld::applyDrag(float dt) {
+    for (Rigidbody* b : bodies_) {
+        RigidbodyState& st = state(*b);
+        if (!st.inWorld || b->isKinematic()) continue;
+        btRigidBody& body = *st.body;
+        if (st.angularAcceleration.sqrMagnitude() > 0) {
+            body.setAngularVelocity(body.getAngularVelocity() + toBt(st.angularAcceleration * dt));
+            st.angularAcceleration = Vector3::zero();
+            body.activate(true);
+        }
+        if (!body.isActive()) continue;
+        if (b->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + b->drag() * dt));
+        if (b->angularDrag() > 0) body.setAngularVelocity(body.getAngularVelocity() / (1 + b->angularDrag() * dt));
+    }
+}
+
+// Dynamic bodies that moved write their object's pose, parents before children so that a child body
+// under a moving parent ends where it was simulated.
+void PhysicsWorld::writeBack() {
+    struct Move {
+        Rigidbody* body;
+        int depth;
+        btTransform pose;
+    };
+    std::vector<Move> moves;
+    for (Rigidbody* b : bodies_) {
+        RigidbodyState& st = state(*b);
+        if (!st.inWorld || b->isKinematic() || !st.body->isActive()) continue;
+        int depth = 0;
+        for (const Transform* t = b->transform().parent(); t; t = t->parent()) ++depth;
+        moves.push_back({b, depth, st.body->getWorldTransform() * st.principal.inverse()});
+    }
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) { return x.depth < y.depth; });
+    for (const Move& m : moves) {
+        Transform& t = m.body->transform();
+        t.setPositionAndRotation(fromBt(m.pose.getOrigin()), fromBt(m.pose.getRotation()));
+        RigidbodyState& st = state(*m.body);
+        st.lastPosition = t.position();
+        st.lastRotation = t.rotation();
+    }
 }
 
 // ---- trigger contacts ---------------------------------------------------------------------------

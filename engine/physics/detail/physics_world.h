@@ -69,8 +69,32 @@ struct ColliderState {
     bool shapeDirty = true;
 };
 
-struct RigidbodyState;
-struct JointState;
+struct RigidbodyState {
+    int index = -1;  // in PhysicsWorld::bodies_; -1 while not registered
+    bool inWorld = false;
+    bool dirty = true;  // its colliders, mass or kind changed: rebuild the compound shape
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+    Vector3 lastPosition;    // the object's pose as the body last wrote it or was placed at
+    Quaternion lastRotation;
+    Vector3 angularAcceleration;  // Acceleration-mode torques, added over the next step
+    std::string problem;
+    uint32_t generation = 0;  // counts rebuilds; joints rebuild when it changes
+};
+struct JointState {
+    int index = -1;  // in PhysicsWorld::joints_; -1 while not registered
+    bool dirty = true;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;  // in the Bullet world when set
+    Rigidbody* bodyA = nullptr;  // the bodies the constraint was built on (cleared with it)
+    Rigidbody* bodyB = nullptr;
+    uint32_t generationA = 0, generationB = 0;
+    // The joint's frame on the connected side, kept across rebuilds so that the relation it holds
+    // stays the one it started with: in the connected body's object frame, or in the world.
+    btTransform connectedFrame = btTransform::getIdentity();
+    int connectedId = -1;  // instance id of the body the frame belongs to; 0: the world; -1: none yet
+    std::string problem;
+};
 
 // A swept hit of a character controller's capsule.
 struct SweepHit {
@@ -145,6 +169,9 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
     static ColliderState& state(Collider& c);
     static const ColliderState& state(const Collider& c);
+    static JointState& state(Joint& j);
+    static RigidbodyState& state(Rigidbody& b);
+    static const RigidbodyState& state(const Rigidbody& b);
 
 private:
     void syncCollider(Collider& c);
@@ -156,6 +183,14 @@ private:
     float castLimit(Vector3 origin, float maxDistance) const;
     void endPairsOf(Collider& c);
     void updateTriggers();
+    void rebuildBody(Rigidbody& b);
+    void placeBody(Rigidbody& b);
+    void resyncCollidersUnder(const GameObject& root);
+    void markBodyDirty(Rigidbody* b);
+    void applyDrag(float dt);
+    void writeBack();
+    void syncJoint(Joint& j, bool warn);
+    void dropConstraint(Joint& j);
 
     struct Pair {
         Ref<Collider> a, b;  // a has the lower instance id

@@ -188,6 +188,14 @@ void HullData::finish() {
     }
 }
 
+float HullData::volume() const {
+    float v = 0;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        v += Vector3::dot(vertices[size_t(triangles[i])],
+                          Vector3::cross(vertices[size_t(triangles[i + 1])], vertices[size_t(triangles[i + 2])]));
+    return std::fabs(v) / 6;
+}
+
 HullData boxHull(Vector3 e) {
     HullData h;
     for (int i = 0; i < 8; ++i)

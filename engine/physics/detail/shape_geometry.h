@@ -34,6 +34,8 @@ struct HullData {
 
     // Builds edges and planes from the vertices and triangles (coplanar triangles share a plane).
     void finish();
+    // Enclosed volume (the triangles must be closed and outward wound).
+    float volume() const;
 };
 
 // A collider's shape in the object's frame, scale applied, as its component describes it.

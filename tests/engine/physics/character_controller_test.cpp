@@ -99,8 +99,11 @@ TEST_F(Controller, WalksUpWalkableSlopesOnly) {
         ramp.transform().translate({0, 10 * std::sin(c.degrees * mathf::Deg2Rad) - 0.1f, 0}, Space::World);
         auto& cc = controller({0, 0.08f, 0});
         walk(cc, {0, -0.1f, 0.1f}, 40);
-        if (c.climbs) EXPECT_GT(feet(cc).y, 0.8f);
-        else EXPECT_LT(feet(cc).y, 0.35f);
+        if (c.climbs) {
+            EXPECT_GT(feet(cc).y, 0.8f);
+        } else {
+            EXPECT_LT(feet(cc).y, 0.35f);
+        }
         destroyImmediate(&ramp.gameObject());
         destroyImmediate(&cc.gameObject());
     }

@@ -3,6 +3,7 @@
 #include "engine/physics/physics_system.h"
 
 #include "engine/physics/character_controller.h"
+#include "engine/physics/rigidbody.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace {
@@ -37,6 +38,37 @@ TEST_F(Triggers, TriggerMovingThroughABoxReportsEnterStaysExit) {
     b.gameObject().addComponent<ContactLog>();
     sweep(t.gameObject(), -2.9f, 0.5f, 10);
     EXPECT_EQ(contacts(), passThrough());
+}
+
+TEST_F(Triggers, RigidBodiesReportTheSameContacts) {
+    struct Case {
+        const char* what;
+        bool triggerMoves;  // else the box moves
+        bool kinematic;
+    };
+    for (const Case c : {Case{"dynamic trigger", true, false}, Case{"dynamic box", false, false},
+                         Case{"kinematic trigger", true, true}}) {
+        SCOPED_TRACE(c.what);
+        contacts().clear();
+        auto& t = box("T", {c.triggerMoves ? -2.9f : 0.0f, 0, 0});
+        t.setTrigger(true);
+        t.gameObject().addComponent<ContactLog>();
+        auto& b = box("B", {c.triggerMoves ? 0.0f : -2.9f, 0, 0});
+        b.gameObject().addComponent<ContactLog>();
+        GameObject& mover = c.triggerMoves ? t.gameObject() : b.gameObject();
+        auto& body = mover.addComponent<Rigidbody>();
+        body.setUseGravity(false);
+        body.setKinematic(c.kinematic);
+        if (c.kinematic) {
+            sweep(mover, -2.9f, 0.5f, 10);
+        } else {
+            body.setVelocity({0.5f / 0.02f, 0, 0});  // 0.5 a step
+            frames(10);
+        }
+        EXPECT_EQ(contacts(), passThrough());
+        destroyImmediate(&t.gameObject());
+        destroyImmediate(&b.gameObject());
+    }
 }
 
 TEST_F(Triggers, ColliderMovingThroughAStaticTriggerIsReported) {
