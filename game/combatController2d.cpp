@@ -1,0 +1,1 @@
+#include "game/combatController2d.h"
