@@ -2,7 +2,8 @@
 // Colliders: the shapes through which an object takes part in physics.
 //
 // A collider follows its object's transform, scale included: the physics world re-reads the pose at
-// every fixed step and before the scripts' update, and at once when a shape field is set. Scale
+// every fixed step, before any query once a transform was written, and at once when a shape field is
+// set. Scale
 // rules: a box's size is multiplied per axis by the absolute world scale; a sphere's radius by the
 // largest absolute scale; a capsule's height by the scale along its axis and its radius by the larger
 // of the two other scales. The centre is a point in the object's local space (scaled and rotated with
@@ -42,9 +43,12 @@ class Collider : public Behaviour {
 public:
     ~Collider() override;
 
-    // A trigger has no collision response: it reports contacts to the scripts of both objects
-    // (onTriggerEnter, onTriggerStay once per physics step, onTriggerExit) with every other enabled
-    // collider it overlaps, triggers and character controllers included. Off by default.
+    // A trigger has no collision response: it reports contacts to the scripts of both objects with
+    // every other collider in the world that it overlaps after a physics step (triggers and character
+    // controllers included; not colliders of its own object or of its own rigid body): onTriggerEnter
+    // at the first step of an overlap, onTriggerStay at each later one, onTriggerExit at the first
+    // step without it. A collider that leaves the world (switched off, deactivated) ends its contacts,
+    // with their exits at the next step; a destroyed one ends them without exits. Off by default.
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
 

@@ -146,6 +146,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     st.index = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     st.shapeDirty = true;
+    st.character = dynamic_cast<CharacterController*>(&c) != nullptr;
     syncCollider(c);
 }
 
@@ -210,9 +211,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
     }
     st.problem.clear();
 
-    const bool character = dynamic_cast<CharacterController*>(&c) != nullptr;
     Rigidbody* body = findBody(go);
-    const ColliderRole role = character ? ColliderRole::Character
+    const ColliderRole role = st.character ? ColliderRole::Character
                               : c.isTrigger() ? ColliderRole::Trigger
                               : body          ? ColliderRole::Proxy
                                               : ColliderRole::Static;

@@ -67,6 +67,7 @@ struct ColliderState {
     btTransform localInBody;        // proxies: pose relative to the body's object
     std::string problem;            // why it is not in the world (warned once)
     bool shapeDirty = true;
+    bool character = false;         // a character controller (kept to spare a cast per sync)
 };
 
 struct RigidbodyState {

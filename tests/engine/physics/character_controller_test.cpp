@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace {
@@ -129,6 +130,24 @@ TEST_F(Controller, SwitchedOffNeitherMovesNorCollides) {
     EXPECT_VEC3_NEAR(feet(cc), before, 1e-6f);
     EXPECT_FALSE(Physics::raycast({0, 1, -5}, {0, 0, 1}, 100, Physics::DefaultRaycastLayers,
                                   QueryTriggerInteraction::Ignore));
+}
+
+TEST_F(Controller, CollidesWithDynamicBodiesAndTheyWithIt) {
+    auto& crate = box("crate", {0, 0.5f, 2});
+    auto& body = crate.gameObject().addComponent<Rigidbody>();
+    body.setMass(1000);  // too heavy to be nudged by the controller's kinematic capsule
+    auto& cc = controller({0, 0.08f, 0});
+    frames(20);  // the crate settles on the floor
+    walk(cc, {0, 0, 0.5f}, 4);
+    EXPECT_NEAR(feet(cc).z, 1.5f - 0.5f - cc.skinWidth(), 0.03f);
+    // A ball thrown at the controller bounces off its capsule.
+    auto& ball = sphere("ball", {0, 1, -3}, 0.25f);
+    auto& b = ball.gameObject().addComponent<Rigidbody>();
+    b.setUseGravity(false);
+    b.setVelocity({0, 0, 5});
+    frames(40);
+    EXPECT_LT(ball.transform().position().z, feet(cc).z - 0.5f);
+    EXPECT_LT(b.velocity().z, 0.0f);
 }
 
 TEST_F(Controller, IgnoresTheCollidersOfItsOwnHierarchy) {

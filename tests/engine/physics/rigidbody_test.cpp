@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/assets.h"
+#include "engine/physics/physic_material.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/instantiate.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -150,6 +152,41 @@ TEST_F(Bodies, CentreOfMassComesFromTheCollidersVolumes) {
     EXPECT_TRUE(Physics::raycast({3, 5, 0}, {0, -1, 0}));
     frames(10);
     EXPECT_NEAR(large.transform().position().y, 0.2f, 1e-3f);
+}
+
+TEST_F(Bodies, MaterialsSetFrictionAndBounciness) {
+    auto& ice = AssetStore::create<PhysicMaterial>();
+    ice.friction = 0;
+    auto& rubber = AssetStore::create<PhysicMaterial>();
+    rubber.bounciness = 1;
+    rubber.friction = 0.6f;
+    auto& floor = box("floor", {0, -0.5f, 0}, {100, 1, 100});
+    auto slide = [&](PhysicMaterial* m) {
+        floor.setMaterial(Ref<PhysicMaterial>(m));
+        auto& crate = box("crate", {0, 0.5f, 0});
+        crate.setMaterial(Ref<PhysicMaterial>(m));
+        auto& b = crate.gameObject().addComponent<Rigidbody>();
+        frames(5);
+        b.setVelocity({4, 0, 0});
+        frames(100);
+        const float x = crate.transform().position().x;
+        destroyImmediate(&crate.gameObject());
+        return x;
+    };
+    const float onIce = slide(&ice), onDefault = slide(nullptr);
+    EXPECT_GT(onIce, 7.5f);      // barely slowed: 4 units/s for 2 s
+    EXPECT_LT(onDefault, 2.0f);  // friction 0.6 stops it within 1.4 units
+    floor.setMaterial(Ref<PhysicMaterial>(&rubber));
+    auto& b = ball({0, 3, 0});
+    b.gameObject().getComponent<SphereCollider>()->setMaterial(Ref<PhysicMaterial>(&rubber));
+    float lowest = 10, highestAfter = 0;
+    for (int i = 0; i < 80; ++i) {
+        frames(1);
+        const float y = b.transform().position().y;
+        if (y < lowest) lowest = y;
+        else if (lowest < 0.6f) highestAfter = std::max(highestAfter, y);
+    }
+    EXPECT_GT(highestAfter, 2.0f);  // bounced back up most of the way
 }
 
 TEST_F(Bodies, ClonesSimulateOnTheirOwn) {
