@@ -85,26 +85,30 @@ TEST_F(SaveManagerTest, ValuesRoundTripThroughTheFile) {
 
 TEST_F(SaveManagerTest, ValuesReadFromTheFileAreChecked) {
     struct Case {
-        PlayerData_Storage file;
+        int32_t fileCar, fileMoney;
+        bool fileHasCars;
+        std::vector<bool> fileCars;
         int32_t car, money;
         std::vector<bool> cars;
         bool warned;
     };
-    const Case cases[] = {
-        {{2, 10, cars({true, true, true, false})}, 2, 10, cars({true, true, true, false}), false},
-        {{4, 10, cars({true, true, true, false, true})}, 4, 10, cars({true, true, true, false, true}), false},
-        {{7, 10, cars({true, true, true, false})}, 0, 10, cars({true, true, true, false}), true},
-        {{-1, 10, cars({true, true, true, false})}, 0, 10, cars({true, true, true, false}), true},
-        {{1, -5, cars({true, true, false, false})}, 1, 0, cars({true, true, false, false}), true},
-        {{1, 10, std::nullopt}, 1, 10, cars({true, true, false, false}), false},
-        {{1, 10, cars({})}, 1, 10, cars({true, true, false, false}), true},
-        {{0, 10, cars({false, false})}, 0, 10, cars({false, false, false, false}), true},
-        {{3, 10, cars({true})}, 3, 10, cars({true, true, false, false}), true},
+    const std::vector<Case> cases = {
+        {2, 10, true, cars({true, true, true, false}), 2, 10, cars({true, true, true, false}), false},
+        {4, 10, true, cars({true, true, true, false, true}), 4, 10, cars({true, true, true, false, true}), false},
+        {7, 10, true, cars({true, true, true, false}), 0, 10, cars({true, true, true, false}), true},
+        {-1, 10, true, cars({true, true, true, false}), 0, 10, cars({true, true, true, false}), true},
+        {1, -5, true, cars({true, true, false, false}), 1, 0, cars({true, true, false, false}), true},
+        {1, 10, false, {}, 1, 10, cars({true, true, false, false}), false},
+        {1, 10, true, cars({}), 1, 10, cars({true, true, false, false}), true},
+        {0, 10, true, cars({false, false}), 0, 10, cars({false, false, false, false}), true},
+        {3, 10, true, cars({true}), 3, 10, cars({true, true, false, false}), true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "currentCar " << c.file.currentCar << ", money " << c.file.money);
+        SCOPED_TRACE(testing::Message() << "currentCar " << c.fileCar << ", money " << c.fileMoney);
         forget();
-        ASSERT_TRUE(kPlayerData_StorageLayout.writeFile(moneyFile(), c.file).ok());
+        PlayerData_Storage file{c.fileCar, c.fileMoney, std::nullopt};
+        if (c.fileHasCars) file.carsUnlocked = c.fileCars;
+        ASSERT_TRUE(kPlayerData_StorageLayout.writeFile(moneyFile(), file).ok());
         log.clear();
         SaveManager& s = wake();
         EXPECT_EQ(s.currentCar, c.car);
