@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "apps/play/combat_report.h"
 #include "apps/play/play_options.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         engine::Input::setSource(std::move(timeline));
     }
 
+    play::installCombatReport();
     if (!engine::SceneManager::loadBuildList("build.json")) return 1;
     const engine::Scene first = options->scene.empty() ? engine::SceneManager::openBuildIndex(0)
                                                        : engine::SceneManager::openScene(options->scene);

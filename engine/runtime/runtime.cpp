@@ -99,8 +99,12 @@ System& Runtime::addSystem(std::type_index type, std::unique_ptr<System> system)
 namespace {
 template <class Fn>
 void forEachSystem(detail::RuntimeState& s, Fn fn) {
-    // Index loop: a phase may create further systems.
-    for (size_t i = 0; i < s.systems.size(); ++i) fn(*s.systems[i].second);
+    // A phase may create further systems, which would shift the sorted list; run the ones that existed
+    // when the phase began, each once, and let newcomers start with the next phase.
+    std::vector<System*> snapshot;
+    snapshot.reserve(s.systems.size());
+    for (auto& entry : s.systems) snapshot.push_back(entry.second.get());
+    for (System* sys : snapshot) fn(*sys);
 }
 
 void processInvokes(detail::RuntimeState& s) {

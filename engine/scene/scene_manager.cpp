@@ -62,7 +62,9 @@ void activate(std::unique_ptr<SceneData> scene) {
         if (!o->transform().parent()) roots.emplace_back(o.get());
     for (Ref<GameObject>& r : roots)
         if (r) syncActivation(*r);
-    for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i].second->sceneLoaded(raw->handle);
+    std::vector<System*> systems;
+    for (auto& entry : s.systems) systems.push_back(entry.second.get());
+    for (System* sys : systems) sys->sceneLoaded(raw->handle);
 }
 
 void unloadAllButKept() {

@@ -218,4 +218,28 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     EXPECT_EQ(std::count(events().begin(), events().end(), "f.fixedUpdate"), 50);
 }
 
+struct EarlySystem : System {
+    EarlySystem() : System(-100) {}
+    int updates = 0;
+    void update() override { ++updates; }
+};
+struct LateSystem : System {
+    LateSystem() : System(100) {}
+    int updates = 0;
+    void update() override {
+        ++updates;
+        Runtime::current().system<EarlySystem>();  // sorts before this one
+    }
+};
+
+TEST_F(LifecycleTest, ASystemCreatedDuringAPhaseNeitherRunsTwiceNorShiftsTheOthers) {
+    auto& late = runtime.system<LateSystem>();
+    runtime.step();
+    EXPECT_EQ(late.updates, 1);
+    EXPECT_EQ(runtime.system<EarlySystem>().updates, 0);
+    runtime.step();
+    EXPECT_EQ(late.updates, 2);
+    EXPECT_EQ(runtime.system<EarlySystem>().updates, 1);
+}
+
 }  // namespace

@@ -1,0 +1,108 @@
+#include "apps/play/combat_report.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/runtime/script_behaviour.h"
+#include "enemies/AIHealth.h"
+#include "enemies/HitBoxEnemy.h"
+#include "enemies/ZombieManager.h"
+#include "player/CombatController.h"
+#include "player/MeleeWeapon.h"
+#include "player/PlayerHealth.h"
+
+namespace play {
+
+using namespace engine;
+
+namespace {
+
+// Added after the weapon script on the same object, so it hears each trigger entry after the weapon
+// has dealt its damage.
+class HitProbe : public ScriptBehaviour {
+    ENGINE_CLASS(HitProbe, ScriptBehaviour)
+public:
+    void onTriggerEnter(Collider& other) override {
+        if (auto* report = Runtime::current().findSystem<CombatReport>()) report->contact(attacker(), other.gameObject());
+    }
+
+private:
+    std::string attacker() const {
+        if (const Ref<HitBoxEnemy> box = getComponent<HitBoxEnemy>(); box && box->zombieManager)
+            return box->zombieManager->gameObject().name();
+        if (const Ref<CombatController> player = getComponentInParent<CombatController>(true))
+            return player->gameObject().name();
+        return transform().root().gameObject().name();
+    }
+};
+
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+void say(const std::string& text) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%7.2f s] ", Time::time());
+    Log::info(stamp + text);
+}
+
+}  // namespace
+
+float& CombatReport::known(int id, float current) { return health_.try_emplace(id, current).first->second; }
+
+void CombatReport::contact(const std::string& attacker, GameObject& victim) {
+    float now = 0;
+    int id = 0;
+    if (const Ref<AIHealth> zombie = victim.getComponent<AIHealth>()) {
+        now = zombie->health;
+        id = zombie->instanceId();
+    } else if (const Ref<PlayerHealth> player = victim.getComponent<PlayerHealth>()) {
+        now = player->health;
+        id = player->instanceId();
+    } else {
+        return;
+    }
+    float& before = known(id, now);
+    if (now < before)
+        say(attacker + " hit " + victim.name() + " for " + number(before - now) + " damage, " + number(now) +
+            " health left");
+    before = now;
+}
+
+void CombatReport::watchNewWeapons() {
+    auto watch = [this](Component& weapon) {
+        if (!watched_.insert(weapon.instanceId()).second) return;
+        weapon.gameObject().addComponent<HitProbe>();
+    };
+    for (const Ref<MeleeWeapon>& w : findObjectsOfType<MeleeWeapon>(true)) watch(*w);
+    for (const Ref<HitBoxEnemy>& h : findObjectsOfType<HitBoxEnemy>(true)) watch(*h);
+}
+
+void CombatReport::sceneLoaded(int) { watchNewWeapons(); }
+
+void CombatReport::update() {
+    watchNewWeapons();
+    for (const Ref<PlayerHealth>& player : findObjectsOfType<PlayerHealth>()) {
+        float& before = known(player->instanceId(), player->health);
+        if (player->health != before) say(player->gameObject().name() + " health: " + number(player->health));
+        before = player->health;
+        if (player->isDead && !playerDeathReported_) {
+            playerDeathReported_ = true;
+            say(player->gameObject().name() + " died");
+        }
+    }
+    for (const Ref<AIHealth>& zombie : findObjectsOfType<AIHealth>()) {
+        known(zombie->instanceId(), zombie->health) = zombie->health;
+        if (zombie->AIManager && zombie->AIManager->isDead && dead_.insert(zombie->instanceId()).second)
+            say(zombie->gameObject().name() + " died");
+    }
+}
+
+void installCombatReport() { Runtime::current().system<CombatReport>(); }
+
+}  // namespace play
