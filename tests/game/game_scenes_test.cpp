@@ -101,4 +101,34 @@ TEST_F(GameScenesTest, LoadGameLoadsTheSavedLevel) {
     EXPECT_TRUE(runUntilScene(2));
 }
 
+TEST_F(GameScenesTest, PauseScreenOfALevelRestartsItOrGoesBackToTheMenuWhilePaused) {
+    open(3);
+    frames(2);
+    click("Start Mission");
+    ASSERT_EQ(Time::timeScale(), 1.0f);
+    frames(30);
+    Input::driver().tap("Pause");
+    frames(1);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    Ref<GameObject> player = GameObject::findWithTag("Player");
+    ASSERT_TRUE(player);
+
+    click("Restart");
+    frames(2);
+    EXPECT_FALSE(player);  // a new level
+    EXPECT_EQ(SceneManager::activeScene().buildIndex(), 3);
+    EXPECT_EQ(Time::timeScale(), 0.0f);  // the restarted level's briefing holds time again
+    ASSERT_TRUE(GameObject::find("Mission Briefing"));
+    EXPECT_FALSE(GameObject::find("Pause Screen"));
+
+    click("Start Mission");
+    Input::driver().tap("Pause");
+    frames(1);
+    click("Main Menu");  // the panel loads the menu frame by frame while time stands still
+    EXPECT_TRUE(runUntilScene(1));
+    frames(1);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
 }  // namespace
