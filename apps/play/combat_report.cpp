@@ -1,5 +1,6 @@
 #include "apps/play/combat_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -87,15 +88,18 @@ void CombatReport::sceneLoaded(int) { watchNewWeapons(); }
 
 void CombatReport::update() {
     watchNewWeapons();
-    for (const Ref<PlayerHealth>& player : findObjectsOfType<PlayerHealth>()) {
+    // The player object goes at the end of the frame it died in, and searches skip it already then:
+    // the report keeps its own references.
+    for (const Ref<PlayerHealth>& player : findObjectsOfType<PlayerHealth>())
+        if (std::find(players_.begin(), players_.end(), player) == players_.end()) players_.push_back(player);
+    for (const Ref<PlayerHealth>& player : players_) {
+        if (!player) continue;
         float& before = known(player->instanceId(), player->health);
         if (player->health != before) say(player->gameObject().name() + " health: " + number(player->health));
         before = player->health;
-        if (player->isDead && !playerDeathReported_) {
-            playerDeathReported_ = true;
-            say(player->gameObject().name() + " died");
-        }
+        if (player->isDead && dead_.insert(player->instanceId()).second) say(player->gameObject().name() + " died");
     }
+    std::erase_if(players_, [](const Ref<PlayerHealth>& p) { return !p; });
     for (const Ref<AIHealth>& zombie : findObjectsOfType<AIHealth>()) {
         known(zombie->instanceId(), zombie->health) = zombie->health;
         if (zombie->AIManager && zombie->AIManager->isDead && dead_.insert(zombie->instanceId()).second)

@@ -7,12 +7,15 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
+#include "engine/core/object.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
 class GameObject;
 }
+class PlayerHealth;
 
 namespace play {
 
@@ -32,8 +35,8 @@ private:
 
     std::unordered_set<int> watched_;           // instance ids of the weapons carrying a probe
     std::unordered_map<int, float> health_;     // last reported health by health component id
-    std::unordered_set<int> dead_;              // zombies reported dead
-    bool playerDeathReported_ = false;
+    std::unordered_set<int> dead_;              // health components reported dead
+    std::vector<engine::Ref<PlayerHealth>> players_;
 };
 
 // Creates the report for the current runtime; call before the first scene opens.

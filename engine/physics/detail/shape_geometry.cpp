@@ -152,13 +152,20 @@ std::optional<CastHit> spherecastPolytope(const HullData& h, Vector3 o, float r,
 
 // ---- descriptions ---------------------------------------------------------------------------------
 
+namespace {
+// World scale read back from a turned object differs in its last bits from pose to pose; a shape
+// rebuilt for that would end its trigger contacts in every step.
+bool sameSize(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)}); }
+}  // namespace
+
 bool ShapeDesc::sameShape(const ShapeDesc& o) const {
     if (kind != o.kind || upright != o.upright) return false;
     switch (kind) {
-        case ShapeKind::Box: return halfExtents.x == o.halfExtents.x && halfExtents.y == o.halfExtents.y &&
-                                    halfExtents.z == o.halfExtents.z;
-        case ShapeKind::Sphere: return radius == o.radius;
-        case ShapeKind::Capsule: return radius == o.radius && halfSegment == o.halfSegment && axis == o.axis;
+        case ShapeKind::Box: return sameSize(halfExtents.x, o.halfExtents.x) && sameSize(halfExtents.y, o.halfExtents.y) &&
+                                    sameSize(halfExtents.z, o.halfExtents.z);
+        case ShapeKind::Sphere: return sameSize(radius, o.radius);
+        case ShapeKind::Capsule:
+            return sameSize(radius, o.radius) && sameSize(halfSegment, o.halfSegment) && axis == o.axis;
         case ShapeKind::Hull: return hull == o.hull;
     }
     return false;

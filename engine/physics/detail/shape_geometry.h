@@ -49,7 +49,7 @@ struct ShapeDesc {
     bool upright = false;       // the shape frame stays world-aligned (character controllers)
     std::shared_ptr<const HullData> hull;  // hull, in the shape frame
 
-    bool sameShape(const ShapeDesc& o) const;  // equal dimensions (the centre may differ)
+    bool sameShape(const ShapeDesc& o) const;  // equal dimensions up to rounding (the centre may differ)
 };
 
 // A shape placed in the world.
