@@ -1,8 +1,11 @@
 // The headless program: boots the game's first scene, steps it at a fixed frame time and prints what
 // the scripts log.
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "apps/play/combat_report.h"
@@ -11,9 +14,31 @@
 #include "engine/input/input.h"
 #include "engine/input/input_timeline.h"
 #include "engine/io/storage.h"
+#include "engine/render/camera.h"
+#include "engine/render/capture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_manager.h"
+
+namespace {
+
+// Writes what the main camera sees as DIR/frame_NNNNNN.png, 640 pixels wide at the screen's aspect.
+void captureFrame(const std::string& folder, bool& warnedNoCamera) {
+    const engine::Ref<engine::Camera> camera = engine::Camera::main();
+    if (!camera) {
+        if (!warnedNoCamera) engine::Log::warning("--capture: the scene has no main camera; nothing is captured");
+        warnedNoCamera = true;
+        return;
+    }
+    warnedNoCamera = false;
+    const int width = 640;
+    const int height = std::max(1, width * engine::Screen::height() / std::max(1, engine::Screen::width()));
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06d.png", engine::Time::frameCount());
+    engine::captureCameraToPng(*camera, width, height, (std::filesystem::path(folder) / name).string());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -52,6 +77,21 @@ int main(int argc, char** argv) {
     const engine::Scene first = options->scene.empty() ? engine::SceneManager::openBuildIndex(0)
                                                        : engine::SceneManager::openScene(options->scene);
     if (!first.isValid()) return 1;
-    runtime.run(options->frames);
+
+    if (!options->capture.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options->capture, ec);
+        if (ec) {
+            std::fprintf(stderr, "play: cannot create the capture folder '%s': %s\n", options->capture.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
+    bool warnedNoCamera = false;
+    for (int i = 0; i < options->frames && !runtime.quitRequested(); ++i) {
+        runtime.step();
+        if (!options->capture.empty() && engine::Time::frameCount() % options->captureEvery == 0)
+            captureFrame(options->capture, warnedNoCamera);
+    }
     return 0;
 }

@@ -1,0 +1,3 @@
+#include "game/PlayButton.h"
+
+void PlayButton::onclick() { loading->setActive(true); }

@@ -1,0 +1,1 @@
+#include "game/PlayerData_Storage.h"

@@ -1,0 +1,5 @@
+#include "game/mainMenuButtons.h"
+
+void mainMenuButtons::LoadButton() { loadingPar->setActive(true); }
+
+void mainMenuButtons::NewGameButton() { loadingPar->setActive(true); }
