@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_timeline.h"
+#include "engine/input/touch_controls.h"
 #include "engine/io/storage.h"
 #include "engine/render/camera.h"
 #include "engine/render/capture.h"
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(config);
 
     if (!options->dataDir.empty()) engine::Storage::setPersistentDataPath(options->dataDir);
+    // The game's on-screen controls; names outside it are reported.
+    const auto layout = engine::AssetDatabase::load<engine::TouchLayoutAsset>("settings/touch_layout.json");
+    if (!layout) return 1;
+    engine::TouchControls::useLayout(*layout);
     if (!options->input.empty()) {
         auto timeline = engine::InputTimeline::load(options->input);
         if (!timeline) return 1;

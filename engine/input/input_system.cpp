@@ -20,7 +20,7 @@ float clampAxis(float v) { return std::isfinite(v) ? mathf::clamp(v, -1.0f, 1.0f
 
 InputSystem::InputSystem() : System(-100) {
     setAxes(InputSettings::defaultAxes());
-    setLayout(TouchLayout::standard());
+    setLayout(TouchLayout{});
 }
 
 void InputSystem::reportOnce(const std::string& what, const std::string& message, bool error) {
@@ -84,6 +84,8 @@ void InputSystem::apply(const InputEvent& e) {
         case InputEvent::Type::TouchAxis:
             if (auto it = touchAxes_.find(e.name); it != touchAxes_.end())
                 it->second.raw = clampAxis(e.value);
+            else if (layout_.open)
+                touchAxes_[e.name].raw = clampAxis(e.value);
             else
                 reportOnce("source axis:" + e.name,
                            "Input: the source sets '" + e.name + "', which is not an axis of the touch layout; ignored",
@@ -119,6 +121,7 @@ void InputSystem::setKey(KeyCode key, bool down) {
 
 void InputSystem::setTouchButton(const std::string& name, bool down) {
     auto it = touchButtons_.find(name);
+    if (it == touchButtons_.end() && layout_.open) it = touchButtons_.emplace(name, TouchButtonState{}).first;
     if (it == touchButtons_.end()) {
         reportOnce("source button:" + name,
                    "Input: the source presses '" + name + "', which is not a button of the touch layout; ignored",
@@ -209,6 +212,7 @@ float InputSystem::touchAxis(std::string_view name, bool raw) {
     if (auto it = touchAxes_.find(name); it != touchAxes_.end()) return raw ? it->second.raw : it->second.smoothed;
     if (auto it = touchButtons_.find(name); it != touchButtons_.end())
         return raw ? (it->second.held ? 1.0f : 0.0f) : it->second.smoothed;
+    if (layout_.open) return 0.0f;
     reportOnce("touch:" + std::string(name),
                "Touch controls: no axis or button named '" + std::string(name) + "'; it reads 0", true);
     return 0.0f;
@@ -219,6 +223,7 @@ bool InputSystem::touchButton(std::string_view name, Edge edge) {
         const TouchButtonState& b = it->second;
         return edge == Edge::Held ? b.held : (edge == Edge::Down ? b.down : b.up);
     }
+    if (layout_.open) return false;
     reportOnce("touch:" + std::string(name),
                "Touch controls: no button named '" + std::string(name) + "'; it reads as not pressed", true);
     return false;

@@ -4,14 +4,6 @@
 
 namespace engine {
 
-TouchLayout TouchLayout::standard() {
-    TouchLayout l;
-    l.axes = {"Horizontal", "Vertical"};
-    l.buttons = {"Fire1",  "Run",     "Roll",   "Jump",      "Drop",   "Shoot",
-                 "Reload", "Look At", "Pickup", "Inventory", "Crouch", "Pause"};
-    return l;
-}
-
 namespace TouchControls {
 
 namespace {
@@ -30,6 +22,7 @@ void setCursorVisible(bool visible) { sys().cursorVisible = visible; }
 bool cursorVisible() { return sys().cursorVisible; }
 
 void setLayout(TouchLayout layout) { sys().setLayout(std::move(layout)); }
+void useLayout(const TouchLayoutAsset& asset) { setLayout(asset.layout()); }
 const TouchLayout& layout() { return sys().layout(); }
 
 }  // namespace TouchControls

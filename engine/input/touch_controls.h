@@ -11,13 +11,18 @@
 // Values are sampled once per frame in the input phase (before the scripts' update) from the one
 // input source (see input.h), so every query in a frame sees the same state. A down or up edge reads
 // true for exactly one frame; a button pressed and released in one frame reads down and up in that
-// frame and not held. A name that is not in the layout reads 0 or false, with an error in the log
-// the first time it is asked for.
+// frame and not held.
+//
+// Until a layout is installed the layer is open: every name the source presses or sets is a control,
+// and a name never used reads 0 or false. Once the game installs its layout (a TouchLayoutAsset from
+// its data), a name that is not in it reads 0 or false with an error in the log the first time it is
+// asked for, and the source's events for it are ignored with a warning.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/data_asset.h"
 #include "engine/input/key_code.h"
 
 namespace engine {
@@ -30,11 +35,22 @@ struct TouchLayout {
     // toward 0 at `gravity`.
     float sensitivity = 3;
     float gravity = 3;
+    // Open: any name is a control (see above). A layout from data is closed.
+    bool open = true;
+};
 
-    // The layout the game's screens carry: the axes "Horizontal" and "Vertical" and the buttons
-    // "Fire1", "Run", "Roll", "Jump", "Drop", "Shoot", "Reload", "Look At", "Pickup", "Inventory",
-    // "Crouch" and "Pause".
-    static TouchLayout standard();
+// The on-screen controls as a data asset: {"type": "TouchLayoutAsset", "fields": {"axes": [...],
+// "buttons": [...], "sensitivity": 3, "gravity": 3}}.
+class TouchLayoutAsset : public DataAsset {
+    ENGINE_CLASS(TouchLayoutAsset, DataAsset)
+public:
+    std::vector<std::string> axes;
+    std::vector<std::string> buttons;
+    float sensitivity = 3;
+    float gravity = 3;
+    ENGINE_FIELDS(axes, buttons, sensitivity, gravity)
+
+    TouchLayout layout() const { return {axes, buttons, sensitivity, gravity, false}; }
 };
 
 namespace TouchControls {
@@ -52,8 +68,9 @@ bool getKeyDown(KeyCode key);
 void setCursorVisible(bool visible);
 bool cursorVisible();
 
-// Replaces the layout (and resets the state of every control); TouchLayout::standard() until then.
+// Replaces the layout (and resets the state of every control); open until then.
 void setLayout(TouchLayout layout);
+void useLayout(const TouchLayoutAsset& asset);
 const TouchLayout& layout();
 }  // namespace TouchControls
 

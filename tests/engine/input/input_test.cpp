@@ -157,6 +157,11 @@ TEST_F(InputTest, SmoothedAxesFollowTheRawValueOverUnscaledTime) {
 }
 
 TEST_F(InputTest, UnknownNamesReadAsNothingWithOneErrorEach) {
+    TouchLayout closed;
+    closed.axes = {"Horizontal", "Vertical"};
+    closed.buttons = {"Run"};
+    closed.open = false;
+    TouchControls::setLayout(closed);
     EXPECT_EQ(Input::getAxis("Steer"), 0.0f);
     EXPECT_EQ(Input::getAxisRaw("Steer"), 0.0f);
     EXPECT_FALSE(Input::getButtonDown("Shout"));
@@ -177,6 +182,25 @@ TEST_F(InputTest, UnknownNamesReadAsNothingWithOneErrorEach) {
     EXPECT_TRUE(log.contains("'Dance', which is not an axis of the touch layout"));
 }
 
+TEST_F(InputTest, AnOpenLayoutTakesEveryNameTheSourceUses) {
+    EXPECT_FALSE(TouchControls::getButton("Anything"));  // never used: false, no error
+    in.press("Anything");
+    in.setAxis("Stick", 0.5f);
+    runtime.step();
+    EXPECT_TRUE(TouchControls::getButtonDown("Anything"));
+    EXPECT_FLOAT_EQ(TouchControls::getAxisRaw("Stick"), 0.5f);
+    EXPECT_EQ(log.count(LogLevel::Error) + log.count(LogLevel::Warning), 0);
+}
+
+TEST_F(InputTest, ALayoutLoadsFromData) {
+    TouchLayoutAsset asset;
+    asset.buttons = {"Boost"};
+    TouchControls::useLayout(asset);
+    EXPECT_FALSE(TouchControls::layout().open);
+    EXPECT_FALSE(TouchControls::getButton("Run"));
+    EXPECT_TRUE(log.contains("no button named 'Run'"));
+}
+
 TEST_F(InputTest, SettingsAndLayoutCanBeReplaced) {
     Ref<InputSettings> settings = AssetDatabase::load<InputSettings>("engine/input/input_settings.json");
     ASSERT_TRUE(settings);
@@ -185,6 +209,7 @@ TEST_F(InputTest, SettingsAndLayoutCanBeReplaced) {
     Input::useSettings(*settings);
     TouchLayout layout;
     layout.buttons = {"Boost"};
+    layout.open = false;
     TouchControls::setLayout(layout);
     EXPECT_TRUE(TouchControls::cursorVisible());
     TouchControls::setCursorVisible(false);
