@@ -36,7 +36,7 @@ protected:
 
 TEST_F(PlayThroughTest, MenuThroughTheKillAllLevelIntoTheCollectLevelRecordsEachLevel) {
     ASSERT_TRUE(SceneManager::loadBuildList("build.json"));
-    std::unique_ptr<InputTimeline> timeline = InputTimeline::load(GAME_TESTDATA_DIR "/game/play_through.json");
+    std::unique_ptr<InputTimeline> timeline = InputTimeline::load(GAME_ASSET_DIR "/input/play_through.json");
     ASSERT_TRUE(timeline);
     Input::setSource(std::move(timeline));
     ASSERT_TRUE(SceneManager::openBuildIndex(0).isValid());

@@ -32,7 +32,7 @@ protected:
     Level1Test() : EngineTest(levelConfig()) {}
 
     void play(const char* input) {
-        auto timeline = InputTimeline::load(std::string(GAME_TESTDATA_DIR) + "/combat/" + input);
+        auto timeline = InputTimeline::load(std::string(GAME_ASSET_DIR) + "/input/" + input);
         ASSERT_TRUE(timeline);
         Input::setSource(std::move(timeline));
         ASSERT_TRUE(SceneManager::openScene("scenes/level1.json").isValid());
