@@ -19,6 +19,7 @@
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_manager.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/stream_bytes.h"
 
 namespace game_test {
 
@@ -73,23 +74,6 @@ inline void writeBytes(const std::filesystem::path& path, const std::vector<uint
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Bytes written field by field, little-endian, as the stream format lays them out.
-struct Bytes {
-    std::vector<uint8_t> v;
-    Bytes& u8(std::initializer_list<uint8_t> bytes) {
-        v.insert(v.end(), bytes);
-        return *this;
-    }
-    Bytes& i32(int32_t x) {
-        for (int i = 0; i < 4; ++i) v.push_back(uint8_t(uint32_t(x) >> (8 * i)));
-        return *this;
-    }
-    // A length-prefixed string of fewer than 128 bytes.
-    Bytes& str(std::string_view s) {
-        v.push_back(uint8_t(s.size()));
-        v.insert(v.end(), s.begin(), s.end());
-        return *this;
-    }
-};
+using testing_support::Bytes;
 
 }  // namespace game_test
