@@ -15,6 +15,18 @@
 namespace engine::detail {
 
 namespace {
+// Removes list[index] in constant time by moving the last entry into its place; `indexOf` gives the
+// moved entry's stored index, which follows it.
+template <class T, class IndexOf>
+void swapRemove(std::vector<T*>& list, int index, IndexOf indexOf) {
+    T* last = list.back();
+    list[static_cast<size_t>(index)] = last;
+    indexOf(*last) = index;
+    list.pop_back();
+}
+}  // namespace
+
+namespace {
 
 btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getFriction() + b->getFriction()) * btScalar(0.5);
@@ -154,10 +166,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     ColliderState& st = state(c);
     if (st.index < 0) return;
     leaveWorld(c);
-    Collider* last = colliders_.back();
-    colliders_[static_cast<size_t>(st.index)] = last;
-    state(*last).index = st.index;
-    colliders_.pop_back();
+    swapRemove(colliders_, st.index, [this](Collider& e) -> int& { return state(e).index; });
     st.index = -1;
     st.body = nullptr;
     st.problem.clear();
@@ -404,10 +413,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     }
     if (st.inWorld) dynamics_->removeRigidBody(st.body.get());
     st.inWorld = false;
-    Rigidbody* last = bodies_.back();
-    bodies_[static_cast<size_t>(st.index)] = last;
-    state(*last).index = st.index;
-    bodies_.pop_back();
+    swapRemove(bodies_, st.index, [this](Rigidbody& e) -> int& { return state(e).index; });
     st.index = -1;
     st.problem.clear();
     bodyByObject_.erase(&b.gameObject());
@@ -555,10 +561,7 @@ void PhysicsWorld::removeJoint(Joint& j) {
     JointState& st = state(j);
     if (st.index < 0) return;
     dropConstraint(j);
-    Joint* last = joints_.back();
-    joints_[static_cast<size_t>(st.index)] = last;
-    state(*last).index = st.index;
-    joints_.pop_back();
+    swapRemove(joints_, st.index, [this](Joint& e) -> int& { return state(e).index; });
     st.index = -1;
     st.connectedId = -1;
     st.problem.clear();
