@@ -10,6 +10,7 @@
 
 #include "apps/play/combat_report.h"
 #include "apps/play/play_options.h"
+#include "engine/core/layer_settings.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_timeline.h"
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
     const auto layout = engine::AssetDatabase::load<engine::TouchLayoutAsset>("settings/touch_layout.json");
     if (!layout) return 1;
     engine::TouchControls::useLayout(*layout);
+    // The project's layer names, before any scene names them.
+    const auto layers = engine::AssetDatabase::load<engine::LayerSettingsAsset>("settings/layers.json");
+    if (!layers) return 1;
+    layers->install();
     if (!options->input.empty()) {
         auto timeline = engine::InputTimeline::load(options->input);
         if (!timeline) return 1;
