@@ -34,9 +34,9 @@ public:
     // overwrite it; when that fails nothing is written. True when written.
     bool Save();
     // Reads the file into the three values and checks them: a negative money reads as 0, a missing or
-    // short carsUnlocked takes the defaults for the missing cars, a currentCar without a car reads as
-    // 0. Without a file, or with one that holds no readable record, the values stay as they were and
-    // a warning is logged.
+    // short carsUnlocked takes the defaults for the missing cars, a currentCar that is not one of the
+    // game's cars (those of the defaults) reads as 0; each with a warning. Without a file, or with one
+    // that holds no readable record, the values stay as they were and a warning is logged.
     void Load();
 
 protected:
