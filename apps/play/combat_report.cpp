@@ -10,13 +10,17 @@
 #include "engine/runtime/script_behaviour.h"
 #include "enemies/AIHealth.h"
 #include "enemies/HitBoxEnemy.h"
+#include "enemies/Zombie.h"
+#include "enemies/ZombieHealth.h"
 #include "enemies/ZombieManager.h"
 #include "game/missionSpawner.h"
 #include "game/waveSpwner.h"
 #include "player/CombatController.h"
+#include "player/HitBox.h"
 #include "player/MeleeWeapon.h"
 #include "player/PlayerHealth.h"
 #include "player/ShootingWeapon.h"
+#include "player/ThirdPersonController_UNARMED.h"
 
 namespace play {
 
@@ -38,6 +42,8 @@ private:
         if (const Ref<HitBoxEnemy> box = getComponent<HitBoxEnemy>(); box && box->zombieManager)
             return box->zombieManager->gameObject().name();
         if (const Ref<CombatController> player = getComponentInParent<CombatController>(true))
+            return player->gameObject().name();
+        if (const Ref<ThirdPersonController_UNARMED> player = getComponentInParent<ThirdPersonController_UNARMED>(true))
             return player->gameObject().name();
         return transform().root().gameObject().name();
     }
@@ -65,6 +71,18 @@ private:
     int ammo_ = 0;
 };
 
+// Added after the simple zombie's script, so its attack event is heard after the damage was dealt.
+class AttackEventProbe : public ScriptBehaviour {
+    ENGINE_CLASS(AttackEventProbe, ScriptBehaviour)
+public:
+    void ApplayDamage() {
+        const Ref<Zombie> zombie = getComponent<Zombie>();
+        auto* report = Runtime::current().findSystem<CombatReport>();
+        if (zombie && zombie->Player && report) report->contact(gameObject().name(), *zombie->Player);
+    }
+    ENGINE_METHODS(ApplayDamage)
+};
+
 std::string number(float v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
@@ -87,6 +105,9 @@ void CombatReport::contact(const std::string& attacker, GameObject& victim) {
     if (const Ref<AIHealth> zombie = victim.getComponent<AIHealth>()) {
         now = zombie->health;
         id = zombie->instanceId();
+    } else if (const Ref<ZombieHealth> simple = victim.getComponent<ZombieHealth>()) {
+        now = simple->_health;
+        id = simple->instanceId();
     } else if (const Ref<PlayerHealth> player = victim.getComponent<PlayerHealth>()) {
         now = player->health;
         id = player->instanceId();
@@ -154,6 +175,9 @@ void CombatReport::watchNewWeapons() {
     };
     for (const Ref<MeleeWeapon>& w : findObjectsOfType<MeleeWeapon>(true)) watch(*w);
     for (const Ref<HitBoxEnemy>& h : findObjectsOfType<HitBoxEnemy>(true)) watch(*h);
+    for (const Ref<HitBox>& h : findObjectsOfType<HitBox>(true)) watch(*h);
+    for (const Ref<Zombie>& z : findObjectsOfType<Zombie>(true))
+        if (watched_.insert(z->instanceId()).second) z->gameObject().addComponent<AttackEventProbe>();
     for (const Ref<CombatController>& c : findObjectsOfType<CombatController>(true))
         if (watched_.insert(c->instanceId()).second) c->gameObject().addComponent<ShotProbe>();
 }
@@ -185,6 +209,11 @@ void CombatReport::update() {
         const bool dead = zombie->AIManager && zombie->AIManager->isDead;
         if (dead && dead_.insert(zombie->instanceId()).second) say(zombie->gameObject().name() + " died");
         living += dead ? 0 : 1;
+    }
+    for (const Ref<ZombieHealth>& zombie : findObjectsOfType<ZombieHealth>()) {
+        known(zombie->instanceId(), zombie->_health) = zombie->_health;
+        if (zombie->isDead && dead_.insert(zombie->instanceId()).second) say(zombie->gameObject().name() + " died");
+        living += zombie->isDead ? 0 : 1;
     }
     reportWaves(living);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The headless program's fight report: prints to the log who hit whom (the damage and the health
 // left), each death, and the player's health whenever it changes for another reason (healing, the
-// cap). It watches the player's melee weapons and the main zombies' attack hit boxes, in the scene
-// and spawned later, the player's shots (a hit, a kill or a miss), and the waves of the wave
-// spawners as they start and as their last zombie dies; the game's scripts know nothing of it.
+// cap). It watches the player's melee weapons and unarmed hit boxes, the main zombies' attack hit
+// boxes and the simple zombies' attack events, in the scene and spawned later, the player's shots (a
+// hit, a kill or a miss), and the waves of the wave spawners as they start and as their last zombie
+// dies; the game's scripts know nothing of it.
 
 #include <string>
 #include <unordered_map>
