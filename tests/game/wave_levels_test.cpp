@@ -37,15 +37,13 @@ protected:
         Input::setSource(std::move(timeline));
         ASSERT_TRUE(SceneManager::openBuildIndex(0).isValid());
     }
-    // Steps until the active scene has the build index, calling `each` every frame; false when it
+    // Steps until the active scene has the build index, calling `each` at every frame; false when it
     // does not within `limit` frames.
     bool runUntilScene(int buildIndex, int limit, const std::function<void()>& each = [] {}) {
-        for (int f = 0; f < limit; ++f) {
-            if (SceneManager::activeScene().buildIndex() == buildIndex) return true;
-            frames(1);
+        return until([&] {
             each();
-        }
-        return false;
+            return SceneManager::activeScene().buildIndex() == buildIndex;
+        }, limit) >= 0;
     }
     static int savedLevel() {
         const std::optional<PLAYERDATA> saved = SaveLoadSystem::Load();
