@@ -57,7 +57,8 @@ public:
     void Shooting() {
         const Ref<CombatController> controller = getComponent<CombatController>();
         if (!controller || !controller->shooter) return;
-        if (auto* report = Runtime::current().findSystem<CombatReport>()) report->shot(*controller, *controller->shooter, ammo_);
+        if (auto* report = Runtime::current().findSystem<CombatReport>())
+            report->shot(*controller, *controller->shooter, ammo_);
     }
     ENGINE_METHODS(Shooting)
 
@@ -133,8 +134,9 @@ void CombatReport::shot(const CombatController& shooter, const ShootingWeapon& g
     float& before = known(zombie->instanceId(), zombie->health);
     const float now = zombie->health;
     const std::string name = zombie->gameObject().name();
-    if (now < before && before > 0 && now <= 0) say(who + " killed " + name + " with " + number(before - now) + " damage");
-    else if (now < before) say(who + " hit " + name + " for " + number(before - now) + " damage, " + number(now) + " health left");
+    const std::string damage = number(before - now) + " damage";
+    if (now < before && before > 0 && now <= 0) say(who + " killed " + name + " with " + damage);
+    else if (now < before) say(who + " hit " + name + " for " + damage + ", " + number(now) + " health left");
     else say(who + " hit " + name + ", which took no damage");
     before = now;
 }
@@ -185,8 +187,8 @@ void CombatReport::watchNewWeapons() {
 void CombatReport::sceneLoaded(int) {
     watchNewWeapons();
     std::erase_if(waves_, [](const WaveWatch& w) { return !w.mission && !w.endless; });
-    for (const Ref<missionSpawner>& m : findObjectsOfType<missionSpawner>(true)) waves_.push_back({m, {}, -1, false, {}});
-    for (const Ref<waveSpwner>& s : findObjectsOfType<waveSpwner>(true)) waves_.push_back({{}, s, -1, false, {}});
+    for (const Ref<missionSpawner>& m : findObjectsOfType<missionSpawner>(true)) waves_.push_back({.mission = m});
+    for (const Ref<waveSpwner>& s : findObjectsOfType<waveSpwner>(true)) waves_.push_back({.endless = s});
 }
 
 void CombatReport::update() {

@@ -44,11 +44,11 @@ private:
 
     // A wave spawner of the open scenes and its wave as last reported.
     struct WaveWatch {
-        engine::Ref<missionSpawner> mission;
-        engine::Ref<waveSpwner> endless;
+        engine::Ref<missionSpawner> mission = {};
+        engine::Ref<waveSpwner> endless = {};
         int wave = -1;
         bool running = false;
-        std::string label;
+        std::string label = {};
     };
 
     std::unordered_set<int> watched_;           // instance ids of the weapons carrying a probe
