@@ -82,9 +82,13 @@ FileStatus replace(const std::filesystem::path& path, std::span<const uint8_t> b
     if (beforeRename) beforeRename(temporary);
     if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon("replace");
     syncFolder(folder);
-    Listeners& l = listeners();
-    const std::lock_guard lock(l.mutex);
-    for (const auto& [id, listener] : l.list) listener(path, bytes.size());
+    std::vector<std::pair<int, WriteListener>> heard;
+    {
+        Listeners& l = listeners();
+        const std::lock_guard lock(l.mutex);
+        heard = l.list;
+    }
+    for (const auto& [id, listener] : heard) listener(path, bytes.size());
     return {};
 }
 

@@ -32,7 +32,7 @@ namespace SafeFile {
 
 // Hears every file that replace() has written, with its path and size in bytes (for reports of what a
 // run saved). Returns an id for removeWriteListener. Listeners are called on the writing thread, in
-// the order added; they must not add or remove listeners.
+// the order added, after the file is in place.
 using WriteListener = std::function<void(const std::filesystem::path& path, size_t bytes)>;
 int addWriteListener(WriteListener listener);
 void removeWriteListener(int id);

@@ -20,7 +20,7 @@ public:
     int sortingOrder = 0;
     ENGINE_FIELDS(referenceResolution, sortingOrder)
 
-    // Pixels per canvas unit on a width x height target: the larger scale at which the reference
+    // Pixels per canvas unit on a width x height target: the largest scale at which the reference
     // resolution still fits (1 for a reference that is not positive).
     float scaleFactor(int width, int height) const;
 
