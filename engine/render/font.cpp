@@ -1,8 +1,7 @@
 // Text layout: each paragraph (a run of text between '\n') is broken greedily at spaces into lines
 // no wider than the rectangle (a single word that is wider keeps a line of its own); the block of
 // lines is as tall as the lines' pitch times their count, less the last line gap, and is placed by the
-// style's alignment. Baselines are whole pixel rows, so equal text draws equal pixels wherever it
-// sits; glyphs are placed at the pen position rounded to a whole pixel.
+// style's alignment. Baselines and glyph positions are rounded to whole pixels, so glyphs stay crisp.
 
 #include "engine/render/font.h"
 
