@@ -11,6 +11,7 @@ namespace engine::SafeFile {
 namespace {
 
 void (*beforeRename)(const std::filesystem::path&) = nullptr;
+int (*readFault)(const std::filesystem::path&) = nullptr;
 std::atomic<unsigned> temporaryCounter{0};
 
 FileStatus failure(const std::filesystem::path& path, std::string_view doing, int error) {
@@ -74,6 +75,8 @@ FileStatus replace(const std::filesystem::path& path, std::span<const uint8_t> b
 
 FileStatus read(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t maxBytes) {
     out.clear();
+    if (readFault)
+        if (const int error = readFault(path)) return failure(path, "open", error);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failure(path, "open", errno);
     // In chunks, so that memory follows the bytes actually there, whatever the file claims or becomes.
@@ -91,7 +94,7 @@ FileStatus read(const std::filesystem::path& path, std::vector<uint8_t>& out, si
         if (size_t(n) > maxBytes - out.size()) {
             ::close(fd);
             out.clear();
-            return {FileStatus::Code::Failed,
+            return {FileStatus::Code::TooLarge,
                     "cannot read '" + path.string() + "': larger than " + std::to_string(maxBytes) + " bytes"};
         }
         out.insert(out.end(), chunk, chunk + n);
@@ -102,6 +105,7 @@ FileStatus read(const std::filesystem::path& path, std::vector<uint8_t>& out, si
 
 namespace detail {
 void setBeforeRenameHook(void (*hook)(const std::filesystem::path& temporary)) { beforeRename = hook; }
+void setReadFaultHook(int (*hook)(const std::filesystem::path& path)) { readFault = hook; }
 }  // namespace detail
 
 }  // namespace engine::SafeFile

@@ -11,7 +11,7 @@
 namespace engine {
 
 struct FileStatus {
-    enum class Code { Ok, NotFound, Failed };
+    enum class Code { Ok, NotFound, TooLarge, Failed };
     Code code = Code::Ok;
     std::string message;  // what failed, naming the path; empty when ok
 
@@ -29,14 +29,18 @@ namespace SafeFile {
 // file (0666 less the umask). POSIX only.
 [[nodiscard]] FileStatus replace(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
-// Reads the whole file at `path` into `out`. NotFound when there is no such file; Failed when it cannot
-// be read or holds more than `maxBytes` bytes (`out` is then empty).
+// Reads the whole file at `path` into `out`. NotFound when there is no such file; TooLarge when it holds
+// more than `maxBytes` bytes; Failed when it cannot be opened or read (`out` is then empty).
 [[nodiscard]] FileStatus read(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t maxBytes);
 
 namespace detail {
 // Test hook: called by replace with the temporary file's path after it has been written and synced,
 // just before the rename. Null (the default) for none.
 void setBeforeRenameHook(void (*hook)(const std::filesystem::path& temporary));
+// Test hook: called by read with the path before it opens the file; a nonzero errno value it returns
+// fails the read as if opening had failed with it (a file that cannot be opened for a moment, whoever
+// runs the test). Null (the default) for none.
+void setReadFaultHook(int (*hook)(const std::filesystem::path& path));
 }  // namespace detail
 
 }  // namespace SafeFile

@@ -147,7 +147,7 @@ TEST_F(SafeFileTest, ReadTakesWholeFilesUpToTheLimit) {
     ASSERT_TRUE(SafeFile::read(target, out, big.size()).ok());
     EXPECT_EQ(out, big);
     const FileStatus tooBig = SafeFile::read(target, out, big.size() - 1);
-    EXPECT_EQ(tooBig.code, FileStatus::Code::Failed);
+    EXPECT_EQ(tooBig.code, FileStatus::Code::TooLarge);
     EXPECT_NE(tooBig.message.find("larger than"), std::string::npos);
     EXPECT_TRUE(out.empty());
 
