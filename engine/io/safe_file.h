@@ -25,8 +25,9 @@ namespace SafeFile {
 // after the rename. A crash, a kill or a full disk at any point therefore leaves `path` holding either its
 // old content or all of the new. On failure (Failed, or NotFound when the folder does not exist) the old
 // file is untouched and the temporary file removed; only a process killed before the rename leaves its
-// temporary file ("<name>.tmp-<pid>-<n>") behind. The new file gets the usual permissions of a created
-// file (0666 less the umask). POSIX only.
+// temporary file ("<name>.tmp-<pid>-<n>") behind, and the next replace of the same file removes those
+// whose process is gone. The new file gets the usual permissions of a created file (0666 less the
+// umask). POSIX only.
 [[nodiscard]] FileStatus replace(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // Reads the whole file at `path` into `out`. NotFound when there is no such file; TooLarge when it holds
