@@ -165,8 +165,8 @@ int failToOpen(const std::filesystem::path&) { return gOpenError; }
 TEST_F(SaveManagerTest, AFileThatCannotBeOpenedIsLeftInPlaceAndNothingIsSavedOverIt) {
     struct Case {
         const char* what;
-        int openError;   // errno of opening it, 0 when it opens
-        bool overlong;   // longer than any record
+        int openError;  // errno of opening it, 0 when it opens
+        bool overlong;  // longer than any record
         bool movedAside;
     };
     const Case cases[] = {{"permission denied", EACCES, false, false},

@@ -112,10 +112,10 @@ TEST_F(SafeFileTest, ReplaceRemovesOnlyTheStaleTemporaryFilesOfItsOwnFile) {
     const std::string dead = std::to_string(gone);
     const std::vector<std::string> kept = {
         "Save Game.tmp-" + std::to_string(::getpid()) + "-7",  // this process
-        "Save Game.tmp-1-0",                                     // a process that runs
-        "Save Game.tmp-" + dead,                                 // not a temporary file's name
+        "Save Game.tmp-1-0",                                   // a process that runs
+        "Save Game.tmp-" + dead,                               // not temporary files' names
         "Save Game.tmp-" + dead + "-x",
-        "save.dat.tmp-" + dead + "-0",                           // another file's
+        "save.dat.tmp-" + dead + "-0",                         // another file's
     };
     for (const std::string& name : kept) std::ofstream(folder / name) << "x";
     std::ofstream(folder / ("Save Game.tmp-" + dead + "-0")) << "stale";
