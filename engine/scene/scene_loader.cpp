@@ -25,6 +25,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/core/type_name.h"
 #include "engine/runtime/detail/runtime_state.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/detail/clone.h"
@@ -53,7 +54,7 @@ Object* LoadContext::lookup(std::string_view id) const {
 }
 
 namespace {
-std::string typeLabel(const TypeDesc& t) { return std::string(t.name); }
+std::string typeLabel(const TypeDesc& t) { return readableTypeName(t.name); }
 
 bool assignRef(const TypeDesc& type, void* value, Object* target) {
     if (type.refSet(value, target)) return true;

@@ -97,7 +97,7 @@ TEST_F(SceneTest, BadDataIsReportedAndTheRestStillLoads) {
     EXPECT_TRUE(log.contains("expected a number"));
     EXPECT_TRUE(log.contains("Fourth"));
     EXPECT_TRUE(log.contains("missing"));
-    EXPECT_TRUE(log.contains("does not fit"));
+    EXPECT_TRUE(log.contains("'Plain' (GameObject) does not fit a field of engine::Ref<testing_support::Helper>"));
 }
 
 TEST_F(SceneTest, ATemplateInstantiatesWithItsInnerReferencesRemapped) {
