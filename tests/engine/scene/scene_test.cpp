@@ -182,6 +182,29 @@ TEST_F(SceneTest, AnAsynchronousLoadHoldsAtNinetyPercentUntilActivationIsAllowed
     EXPECT_NE(std::find(events().begin(), events().end(), "Newcomer.awake"), events().end());
 }
 
+TEST_F(SceneTest, AFinishedAsynchronousLoadLeavesNoRecordAndItsHandleStillReadsDone) {
+    ASSERT_TRUE(SceneManager::loadBuildList("engine/build.json"));
+    ASSERT_TRUE(SceneManager::openBuildIndex(0).isValid());
+    std::vector<AsyncOperation> loads;
+    for (int i = 0; i < 6; ++i) {
+        loads.push_back(SceneManager::loadSceneAsync(i % 2));
+        frames(4);
+    }
+    EXPECT_TRUE(detail::state().asyncLoads.empty());
+    for (const AsyncOperation& op : loads) {
+        EXPECT_TRUE(op.isDone());
+        EXPECT_FLOAT_EQ(op.progress(), 1.0f);
+        EXPECT_TRUE(op.allowSceneActivation());
+    }
+    // One that failed stays as it ended.
+    const AsyncOperation broken = SceneManager::loadSceneAsync(2);
+    frames(4);
+    EXPECT_TRUE(broken.isDone());
+    EXPECT_NEAR(broken.progress(), 0.9f, 1e-5f);
+    EXPECT_FALSE(AsyncOperation().isValid());
+    EXPECT_FLOAT_EQ(AsyncOperation().progress(), 0.0f);
+}
+
 TEST_F(SceneTest, LoadingReplacesTheOpenSceneAtTheEndOfTheFrameAndKeepsKeptObjects) {
     ASSERT_TRUE(SceneManager::loadBuildList("engine/build.json"));
     ASSERT_TRUE(SceneManager::openBuildIndex(0).isValid());
