@@ -4,12 +4,10 @@
 
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 namespace engine {
 
 // The readable form of a name from std::type_info::name(); the name itself when it has none.
 std::string readableTypeName(std::string_view compilerName);
-inline std::string readableTypeName(const std::type_info& type) { return readableTypeName(type.name()); }
 
 }  // namespace engine

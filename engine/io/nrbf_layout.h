@@ -150,7 +150,8 @@ public:
             case FileStatus::Code::NotFound: return Error{ErrorKind::NoFile, 0, status.message};
             case FileStatus::Code::TooLarge:
                 return Error{ErrorKind::BadLength, kMaxRecordFileBytes,
-                             "the file goes on past " + std::to_string(kMaxRecordFileBytes) + " bytes; no record is that long"};
+                             "the file goes on past " + std::to_string(kMaxRecordFileBytes) +
+                                 " bytes; no record is that long"};
             case FileStatus::Code::Failed: break;
         }
         return Error{ErrorKind::Io, 0, status.message};

@@ -331,10 +331,9 @@ TEST_F(NestingTest, TheLevelsOfAnInstancedTemplateCount) {
 TEST_F(NestingTest, TemplatesInstancingTemplatesLoadUpToTheLimit) {
     std::string top;
     for (int level = kMaxObjectDepth; level >= 1; --level) {
+        const std::string name = "T" + std::to_string(level);
         const std::string below = top.empty() ? "" : R"({"prefab": ")" + top + R"("})";
-        top = write("t" + std::to_string(level) + ".json",
-                    R"({"type": "Prefab", "root": {"name": "T)" + std::to_string(level) + R"(", "children": [)" + below +
-                        "]}}");
+        top = write(name + ".json", R"({"type": "Prefab", "root": {"name": ")" + name + R"(", "children": [)" + below + "]}}");
     }
     const std::string instance = R"({"prefab": ")" + top + R"("})";
     ASSERT_TRUE(SceneManager::openScene(scene("at_limit.json", instance)).isValid());
