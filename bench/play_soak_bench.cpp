@@ -68,6 +68,7 @@ struct Footprint {
     void print(long long cycle) const {
         std::printf("play soak after cycle %5lld: heap %10.1f KB, %5zu scene objects, %5zu assets\n", cycle,
                     double(heapBytes) / 1e3, sceneObjects, assets);
+        std::fflush(stdout);  // the run is long: show it as it goes
     }
 };
 
