@@ -10,10 +10,14 @@
 #include "engine/runtime/script_behaviour.h"
 #include "enemies/AIHealth.h"
 #include "enemies/HitBoxEnemy.h"
+#include "enemies/Zombie.h"
+#include "enemies/ZombieHealth.h"
 #include "enemies/ZombieManager.h"
 #include "player/CombatController.h"
+#include "player/HitBox.h"
 #include "player/MeleeWeapon.h"
 #include "player/PlayerHealth.h"
+#include "player/ThirdPersonController_UNARMED.h"
 
 namespace play {
 
@@ -36,8 +40,22 @@ private:
             return box->zombieManager->gameObject().name();
         if (const Ref<CombatController> player = getComponentInParent<CombatController>(true))
             return player->gameObject().name();
+        if (const Ref<ThirdPersonController_UNARMED> player = getComponentInParent<ThirdPersonController_UNARMED>(true))
+            return player->gameObject().name();
         return transform().root().gameObject().name();
     }
+};
+
+// Added after the simple zombie's script, so its attack event is heard after the damage was dealt.
+class AttackEventProbe : public ScriptBehaviour {
+    ENGINE_CLASS(AttackEventProbe, ScriptBehaviour)
+public:
+    void ApplayDamage() {
+        const Ref<Zombie> zombie = getComponent<Zombie>();
+        auto* report = Runtime::current().findSystem<CombatReport>();
+        if (zombie && zombie->Player && report) report->contact(gameObject().name(), *zombie->Player);
+    }
+    ENGINE_METHODS(ApplayDamage)
 };
 
 std::string number(float v) {
@@ -46,16 +64,22 @@ std::string number(float v) {
     return text;
 }
 
-void say(const std::string& text) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.2f s] ", Time::time());
-    Log::info(stamp + text);
-}
+// The run's log stamps each line with its frame and time.
+void say(const std::string& text) { Log::info(text); }
 
 }  // namespace
 
 CombatReport::Known& CombatReport::known(Component& health, float current) {
     return known_.try_emplace(health.instanceId(), Known{Ref<Component>(health), current}).first->second;
+}
+
+void CombatReport::seen(Component& health, float now, bool dead) {
+    Known& k = known(health, now);
+    k.last = now;
+    if (dead && !k.dead) {
+        k.dead = true;
+        say(health.gameObject().name() + " died");
+    }
 }
 
 void CombatReport::contact(const std::string& attacker, GameObject& victim) {
@@ -64,6 +88,9 @@ void CombatReport::contact(const std::string& attacker, GameObject& victim) {
     if (const Ref<AIHealth> zombie = victim.getComponent<AIHealth>()) {
         now = zombie->health;
         health = zombie.get();
+    } else if (const Ref<ZombieHealth> simple = victim.getComponent<ZombieHealth>()) {
+        now = simple->_health;
+        health = simple.get();
     } else if (const Ref<PlayerHealth> player = victim.getComponent<PlayerHealth>()) {
         now = player->health;
         health = player.get();
@@ -83,6 +110,9 @@ void CombatReport::watchNewWeapons() {
     };
     for (const Ref<MeleeWeapon>& w : findObjectsOfType<MeleeWeapon>(true)) watch(*w);
     for (const Ref<HitBoxEnemy>& h : findObjectsOfType<HitBoxEnemy>(true)) watch(*h);
+    for (const Ref<HitBox>& h : findObjectsOfType<HitBox>(true)) watch(*h);
+    for (const Ref<Zombie>& z : findObjectsOfType<Zombie>(true))
+        if (!z->gameObject().getComponent<AttackEventProbe>()) z->gameObject().addComponent<AttackEventProbe>();
 }
 
 void CombatReport::sceneLoaded(int) { watchNewWeapons(); }
@@ -95,23 +125,15 @@ void CombatReport::update() {
         if (std::find(players_.begin(), players_.end(), player) == players_.end()) players_.push_back(player);
     for (const Ref<PlayerHealth>& player : players_) {
         if (!player) continue;
-        Known& k = known(*player, player->health);
-        if (player->health != k.last) say(player->gameObject().name() + " health: " + number(player->health));
-        k.last = player->health;
-        if (player->isDead && !k.dead) {
-            k.dead = true;
-            say(player->gameObject().name() + " died");
-        }
+        if (player->health != known(*player, player->health).last)
+            say(player->gameObject().name() + " health: " + number(player->health));
+        seen(*player, player->health, player->isDead);
     }
     std::erase_if(players_, [](const Ref<PlayerHealth>& p) { return !p; });
-    for (const Ref<AIHealth>& zombie : findObjectsOfType<AIHealth>()) {
-        Known& k = known(*zombie, zombie->health);
-        k.last = zombie->health;
-        if (zombie->AIManager && zombie->AIManager->isDead && !k.dead) {
-            k.dead = true;
-            say(zombie->gameObject().name() + " died");
-        }
-    }
+    for (const Ref<AIHealth>& zombie : findObjectsOfType<AIHealth>())
+        seen(*zombie, zombie->health, zombie->AIManager && zombie->AIManager->isDead);
+    for (const Ref<ZombieHealth>& zombie : findObjectsOfType<ZombieHealth>())
+        seen(*zombie, zombie->_health, zombie->isDead);
     std::erase_if(known_, [](const auto& entry) { return !entry.second.health; });
 }
 
