@@ -59,20 +59,7 @@ void combatController2d::WeaponCheck(bool isBeggning) {
         melee = {};
         if (!isBeggning) shooter = {};
     }
-    auto append = [this](weaponType kind) {
-        for (const Ref<Attacks>& step : combatAttacks) {
-            if (!step || step->weaponType != kind) continue;
-            bool held = false;
-            for (const Ref<Attacks>& have : currentAttacks) held = held || have == step;
-            if (!held) currentAttacks.push_back(step);
-        }
-    };
-    if (melee) {
-        append(weaponType::knif);
-    } else if (shooter) {
-        if (shooter->weaponType == ShootingWeapon::type::Gun) append(weaponType::gun);
-        else if (shooter->weaponType == ShootingWeapon::type::Rifle) append(weaponType::rifle);
-    }
+    appendWeaponAttacks(currentAttacks, combatAttacks, static_cast<bool>(melee), shooter.get());
 }
 
 void combatController2d::turnAlong(float h) {
@@ -135,10 +122,7 @@ void combatController2d::StartAttack() {
 
 void combatController2d::resetAttack(const Attacks* step) {
     nextAttack = 0;
-    const Attacks* first = currentAttacks.empty() ? nullptr : currentAttacks[0].get();
-    if (first) _animator->setInteger(first->WeaponName, 0);
-    // After a weapon switch the list may name another weapon's integer; the step's own goes back too.
-    if (step && (!first || first->WeaponName != step->WeaponName)) _animator->setInteger(step->WeaponName, 0);
+    resetAttackIntegers(*_animator, currentAttacks, step);
 }
 
 Routine combatController2d::attackStep(Ref<Attacks> step) {

@@ -190,7 +190,8 @@ void CombatReport::watchNewWeapons() {
         if (watched_.insert(z->instanceId()).second) z->gameObject().addComponent<AttackEventProbe>();
     // One shot probe per player object, which may carry both controllers.
     auto watchShots = [this](Component& controller) {
-        if (watched_.insert(controller.gameObject().instanceId()).second) controller.gameObject().addComponent<ShotProbe>();
+        GameObject& player = controller.gameObject();
+        if (watched_.insert(player.instanceId()).second) player.addComponent<ShotProbe>();
     };
     for (const Ref<CombatController>& c : findObjectsOfType<CombatController>(true)) watchShots(*c);
     for (const Ref<combatController2d>& c : findObjectsOfType<combatController2d>(true)) watchShots(*c);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
-#include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
@@ -23,6 +22,7 @@
 #include "player/MeleeWeapon.h"
 #include "player/ShootingWeapon.h"
 #include "player/WeaponHolder.h"
+#include "tests/support/attack_step.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -35,18 +35,7 @@ RuntimeConfig rigConfig() {
     return c;
 }
 
-Ref<Attacks> step(const char* parameter, int index, weaponType kind) {
-    Attacks& a = AssetStore::create<Attacks>();
-    a.WeaponName = parameter;
-    a.AttackIndex = index;
-    // With clips of 0.5 s at 60 frames per second: the window opens in the 8th frame of the step,
-    // closes in the 17th, and the step chains in the 22nd.
-    a.StartEnabelDamage = 0.25f;
-    a.EndEnabelDamage = 0.55f;
-    a.postImpact = 0.72f;
-    a.weaponType = kind;
-    return Ref<Attacks>(&a);
-}
+using testing_support::attackStep;
 
 // The engine's default input settings: "Horizontal" reads the device axis "X" unsmoothed, "Run" is
 // the left shift key and "Fire1" the left control key.
@@ -67,9 +56,10 @@ protected:
         knife = GameObject::find("Player/Weapon Holder/Knife");
         rifle = Ref<GameObject>(&holder->transform().getChild(1)->gameObject());
         ASSERT_TRUE(controller && animator && holder && knife && rifle);
-        knifeSteps = {step("Knife Attack", 1, weaponType::knif), step("Knife Attack", 2, weaponType::knif),
-                      step("Knife Attack", 3, weaponType::knif)};
-        rifleSteps = {step("Rifle Attack", 1, weaponType::rifle), step("Rifle Attack", 2, weaponType::rifle)};
+        knifeSteps = {attackStep("Knife Attack", 1, weaponType::knif), attackStep("Knife Attack", 2, weaponType::knif),
+                      attackStep("Knife Attack", 3, weaponType::knif)};
+        rifleSteps = {attackStep("Rifle Attack", 1, weaponType::rifle),
+                      attackStep("Rifle Attack", 2, weaponType::rifle)};
         controller->combatAttacks = {knifeSteps[0], rifleSteps[0], knifeSteps[1], rifleSteps[1], knifeSteps[2]};
         frames(1);  // the attack list is built before the first frame
     }

@@ -56,11 +56,12 @@ TEST_F(SideViewLevelTest, MenuButtonLeadsToTheLevelThatTheScriptedInputWinsWithK
         for (const Ref<AIHealth>& z : zombies) n += !z || z->health <= 0 ? 1 : 0;
         return n;
     };
-    ASSERT_GE(until([&] {
+    const auto fightOver = [&] {
         for (const Ref<AIHealth>& z : zombies)
             knifeHit = knifeHit || (rifle->currentAmmo == cartridges && z && z->health < 100);
         return dead() == 3 || !health;
-    }), 0) << dead() << " zombies dead";
+    };
+    ASSERT_GE(until(fightOver), 0) << dead() << " zombies dead";
     ASSERT_TRUE(health) << "the player died";
     EXPECT_TRUE(knifeHit) << "the knife hit before the rifle fired";
     EXPECT_GE(cartridges - rifle->currentAmmo, 10) << "the rifle fired at the other two";
