@@ -104,12 +104,11 @@ void combatController2d::Attack() {
             // A target straight above or below gives no heading: the body keeps its rotation.
             if (toTarget.sqrMagnitude() >= kZeroSqr) transform().setRotation(Quaternion::lookRotation(toTarget));
         }
-        if (!currentAttacks.empty()) StartAttack();
+        StartAttack();
     }
     if (melee && Input::getButton("Fire1") && Time::timeScale() > 0.0f && holderFree &&
-        AttackState == attackingState::Idle && !isAttacking) {
-        if (!currentAttacks.empty()) StartAttack();
-    }
+        AttackState == attackingState::Idle && !isAttacking)
+        StartAttack();
 }
 
 void combatController2d::StartAttack() {
