@@ -13,6 +13,7 @@
 #include "enemies/Zombie.h"
 #include "enemies/ZombieHealth.h"
 #include "enemies/ZombieManager.h"
+#include "game/combatController2d.h"
 #include "game/missionSpawner.h"
 #include "game/waveSpwner.h"
 #include "player/CombatController.h"
@@ -49,26 +50,33 @@ private:
     }
 };
 
-// Added after the armed controller on the player, so the shot animation event reaches it after the
-// controller has fired; it notes what the gun in hand held before the event.
+// Added after the player's controllers (armed or side-view), so the shot animation event reaches it
+// after the controller has fired; it notes what the gun in hand held before the event.
 class ShotProbe : public ScriptBehaviour {
     ENGINE_CLASS(ShotProbe, ScriptBehaviour)
 public:
     void Shooting() {
-        const Ref<CombatController> controller = getComponent<CombatController>();
-        if (!controller || !controller->shooter) return;
-        if (auto* report = Runtime::current().findSystem<CombatReport>())
-            report->shot(*controller, *controller->shooter, ammo_);
+        const Ref<ShootingWeapon> gun = gunInHand();
+        if (!gun) return;
+        if (auto* report = Runtime::current().findSystem<CombatReport>()) report->shot(gameObject(), *gun, ammo_);
     }
     ENGINE_METHODS(Shooting)
 
 protected:
     void update() override {
-        const Ref<CombatController> controller = getComponent<CombatController>();
-        ammo_ = controller && controller->shooter ? controller->shooter->currentAmmo : 0;
+        const Ref<ShootingWeapon> gun = gunInHand();
+        ammo_ = gun ? gun->currentAmmo : 0;
     }
 
 private:
+    Ref<ShootingWeapon> gunInHand() const {
+        if (const Ref<CombatController> armed = getComponent<CombatController>(); armed && armed->shooter)
+            return armed->shooter;
+        if (const Ref<combatController2d> side = getComponent<combatController2d>(); side && side->shooter)
+            return side->shooter;
+        return {};
+    }
+
     int ammo_ = 0;
 };
 
@@ -130,9 +138,9 @@ void CombatReport::contact(const std::string& attacker, GameObject& victim) {
     before = now;
 }
 
-void CombatReport::shot(const CombatController& shooter, const ShootingWeapon& gun, int ammoBefore) {
+void CombatReport::shot(const GameObject& shooter, const ShootingWeapon& gun, int ammoBefore) {
     if (gun.currentAmmo >= ammoBefore) return;  // the gun was empty: no shot
-    const std::string who = shooter.gameObject().name() + "'s " + gun.gameObject().name();
+    const std::string who = shooter.name() + "'s " + gun.gameObject().name();
     const GameObject* target = gun.hit.gameObject();
     const Ref<AIHealth> zombie = target ? target->getComponentInParent<AIHealth>() : Ref<AIHealth>();
     if (!zombie) {
@@ -187,8 +195,12 @@ void CombatReport::watchNewWeapons() {
     for (const Ref<HitBox>& h : findObjectsOfType<HitBox>(true)) watch(*h);
     for (const Ref<Zombie>& z : findObjectsOfType<Zombie>(true))
         if (!z->gameObject().getComponent<AttackEventProbe>()) z->gameObject().addComponent<AttackEventProbe>();
-    for (const Ref<CombatController>& c : findObjectsOfType<CombatController>(true))
-        if (!c->gameObject().getComponent<ShotProbe>()) c->gameObject().addComponent<ShotProbe>();
+    // One shot probe per player object, which may carry both controllers.
+    auto watchShots = [](Component& controller) {
+        if (!controller.gameObject().getComponent<ShotProbe>()) controller.gameObject().addComponent<ShotProbe>();
+    };
+    for (const Ref<CombatController>& c : findObjectsOfType<CombatController>(true)) watchShots(*c);
+    for (const Ref<combatController2d>& c : findObjectsOfType<combatController2d>(true)) watchShots(*c);
 }
 
 void CombatReport::sceneLoaded(int) {

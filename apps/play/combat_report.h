@@ -17,7 +17,6 @@ namespace engine {
 class Component;
 class GameObject;
 }
-class CombatController;
 class PlayerHealth;
 class ShootingWeapon;
 class missionSpawner;
@@ -34,8 +33,9 @@ public:
 
     // A weapon of `attacker` touched `victim`; reports the damage if its health dropped.
     void contact(const std::string& attacker, engine::GameObject& victim);
-    // The shot animation event of `shooter` has run; `ammoBefore` is what the gun held before it.
-    void shot(const CombatController& shooter, const ShootingWeapon& gun, int ammoBefore);
+    // The shot animation event of the player object `shooter` has run; `ammoBefore` is what the gun
+    // held before it.
+    void shot(const engine::GameObject& shooter, const ShootingWeapon& gun, int ammoBefore);
 
 private:
     // What the report knows of one health component; dropped once the component is gone.
