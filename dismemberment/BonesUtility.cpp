@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
 #include "engine/render/renderer.h"
 
 namespace Quillmarsh::Rendvane {
