@@ -34,8 +34,10 @@ class RecordingCut : public RendModuleCut {
     ENGINE_CLASS(RecordingCut, RendModuleCut)
 public:
     bool detach = true;
-    std::string ExecuteCut(const std::string& boneName, Vector3, Vector3, Ref<GameObject>& detachedObject) override {
+    Vector3 lastForce;
+    std::string ExecuteCut(const std::string& boneName, Vector3, Vector3 force, Ref<GameObject>& detachedObject) override {
         note("cut " + boneName);
+        lastForce = force;
         if (!_rendvane->GetBonesClassPair(boneName)) return {};
         if (detach) {
             detachedObject.reset(&GameObject::create(_rendvane->gameObject().name() + " - " + boneName));
