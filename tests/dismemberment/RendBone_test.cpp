@@ -73,7 +73,7 @@ TEST_F(RoutingTest, ABonesPositionOnlyCutCutsThatBoneNotTheNearestOne) {
 TEST_F(RoutingTest, ARagdollCutAtTheCentreOfMassStartsTheRagdollWithoutAPush) {
     RendBone& arm = c.rendBone("UpperArm");
     arm.ExecuteRagdollCut(arm._rigidbody->worldCenterOfMass(), 1000.0f);
-    EXPECT_EQ(eventLog(), (std::vector<std::string>{"ragdoll", "cut UpperArm"}));
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"ragdoll", "cut UpperArm", "cut.FinalizeExecution"}));
     EXPECT_TRUE(cut->lastForce == Vector3::zero());
     EXPECT_TRUE(c.rendvane->ragdollActive);
 
