@@ -18,9 +18,7 @@ public:
     void clear() { keys_.clear(); }
 
 private:
-    static uint64_t key(const engine::Transform& t) {
-        return engine::Ref<engine::Transform>(const_cast<engine::Transform*>(&t)).key();
-    }
+    static uint64_t key(const engine::Transform& t) { return engine::Ref<const engine::Transform>(&t).key(); }
     std::unordered_set<uint64_t> keys_;
 };
 
