@@ -64,11 +64,8 @@ std::string number(float v) {
     return text;
 }
 
-void say(const std::string& text) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.2f s] ", Time::time());
-    Log::info(stamp + text);
-}
+// The run's log stamps each line with its frame and time.
+void say(const std::string& text) { Log::info(text); }
 
 }  // namespace
 
