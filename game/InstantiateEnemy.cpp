@@ -16,7 +16,8 @@ constexpr float kTestSeconds = 1.0f;
 }
 
 void InstantiateEnemy::start() {
-    if (const Ref<CombatController> player = findObjectOfType<CombatController>()) Player = Ref<Transform>(&player->transform());
+    if (const Ref<CombatController> player = findObjectOfType<CombatController>())
+        Player = Ref<Transform>(&player->transform());
 }
 
 void InstantiateEnemy::update() {
@@ -26,7 +27,8 @@ void InstantiateEnemy::update() {
     if (Player && Vector3::distance(here, Player->position()) <= DistanceOtPlayer) {
         for (const Ref<GameObject>& enemy : Enemy) {
             const int x = Random::range(0, 3);
-            const Ref<GameObject> copy = instantiate(enemy, here + Vector3(static_cast<float>(x), 0, 0), Quaternion::identity());
+            const Vector3 at = here + Vector3(static_cast<float>(x), 0, 0);
+            const Ref<GameObject> copy = instantiate(enemy, at, Quaternion::identity());
             if (const Ref<AIHealth> health = copy ? copy->getComponent<AIHealth>() : Ref<AIHealth>())
                 health->health = _Health;
             Finshed = true;

@@ -20,7 +20,8 @@ void collectItem::onTriggerEnter(Collider& other) {
         }
     }
     if (isAmmo && (isGun || isRifle)) {
-        if (const Ref<inventoryPlayer> inventory = player.getComponent<inventoryPlayer>(); inventory && inventory->hasGuns()) {
+        const Ref<inventoryPlayer> inventory = player.getComponent<inventoryPlayer>();
+        if (inventory && inventory->hasGuns()) {
             inventory->Fill(*this);
             taken_ = true;
         }

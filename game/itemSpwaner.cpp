@@ -24,7 +24,7 @@ void itemSpwaner::update() {
         Log::error("The item spawner '" + gameObject().name() + "' needs pickup templates and spawn points");
         return;
     }
-    const Ref<GameObject>& item = items[static_cast<size_t>(Random::range(0, static_cast<int>(items.size())))];
-    const Ref<Transform>& point = spwanPoints[static_cast<size_t>(Random::range(0, static_cast<int>(spwanPoints.size())))];
-    instantiate(item, point->position(), Quaternion::identity());
+    const size_t item = static_cast<size_t>(Random::range(0, static_cast<int>(items.size())));
+    const size_t point = static_cast<size_t>(Random::range(0, static_cast<int>(spwanPoints.size())));
+    instantiate(items[item], spwanPoints[point]->position(), Quaternion::identity());
 }

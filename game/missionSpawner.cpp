@@ -17,7 +17,8 @@ void missionSpawner::awake() {
 
 void missionSpawner::start() {
     if (waves.empty()) Log::error("The wave mission '" + gameObject().name() + "' has no waves");
-    if (nextWave >= 0 && nextWave < static_cast<int32_t>(waves.size())) instantiateEnemies(waves[static_cast<size_t>(nextWave)]);
+    if (nextWave >= 0 && nextWave < static_cast<int32_t>(waves.size()))
+        instantiateEnemies(waves[static_cast<size_t>(nextWave)]);
     FixedTime = Timer;
 }
 

@@ -53,8 +53,8 @@ void waveSpwner::WaveCompleted() {
 void waveSpwner::SpwanEnemy(const std::vector<Ref<GameObject>>& Enemy) {
     if (SpwanPoints.empty()) return;  // reported when the spawner started
     for (const Ref<GameObject>& enemy : Enemy) {
-        const Ref<Transform>& point = SpwanPoints[static_cast<size_t>(Random::range(0, static_cast<int>(SpwanPoints.size())))];
-        instantiate(enemy, point->position(), Quaternion::identity());
+        const size_t point = static_cast<size_t>(Random::range(0, static_cast<int>(SpwanPoints.size())));
+        instantiate(enemy, SpwanPoints[point]->position(), Quaternion::identity());
     }
 }
 
@@ -62,7 +62,8 @@ Routine waveSpwner::SpwanWaves(wave _wave) {
     _state = SpwanState::Spwaning;
     float pause = std::numeric_limits<float>::infinity();
     if (_wave.Rate > 0) pause = 1.0f / _wave.Rate;
-    else Log::error("The wave '" + _wave.Wave + "' of '" + gameObject().name() + "' has no rate above 0; its batches wait for ever");
+    else Log::error("The wave '" + _wave.Wave + "' of '" + gameObject().name() +
+                    "' has no rate above 0; its batches wait for ever");
     for (int32_t batch = 0; batch < _wave.Count; ++batch) {
         SpwanEnemy(_wave.Enemies);
         co_await Wait::seconds(pause);

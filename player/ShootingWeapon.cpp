@@ -57,14 +57,9 @@ void ShootingWeapon::ReloadFinished() {
 }
 
 void ShootingWeapon::ShootManager() {
-    hit = {};
-    if (!cam) {
-        isready = shooting = false;
-        return;
-    }
-    const Ray sight = cam->screenPointToRay(Vector3(static_cast<float>(Screen::width() / 2),
-                                                    static_cast<float>(Screen::height() / 2), 0.0f));
-    if (!Physics::sphereCast(sight, kSightRadius, hit, weaponRange, EnemyLayer)) {
+    // The screen centre, each half in whole pixels.
+    const Vector3 centre(static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2), 0.0f);
+    if (!cam || !Physics::sphereCast(cam->screenPointToRay(centre), kSightRadius, hit, weaponRange, EnemyLayer)) {
         hit = {};
         isready = shooting = false;
         return;
@@ -89,8 +84,9 @@ void ShootingWeapon::Shoot() {
         if (const Ref<AIHealth> health = target->getComponentInParent<AIHealth>()) {
             health->TakeDamage(weaponDamage);
             if (!EffectBlood.empty()) {
-                const Ref<GameObject>& effect = EffectBlood[static_cast<size_t>(Random::range(0, static_cast<int>(EffectBlood.size())))];
-                if (effect) destroy(instantiate(effect, hit.point, Quaternion::lookRotation(hit.normal)), kBloodSeconds);
+                const size_t k = static_cast<size_t>(Random::range(0, static_cast<int>(EffectBlood.size())));
+                if (const Ref<GameObject>& effect = EffectBlood[k])
+                    destroy(instantiate(effect, hit.point, Quaternion::lookRotation(hit.normal)), kBloodSeconds);
             }
         }
     }

@@ -6,7 +6,8 @@
 namespace engine {
 
 void LayerSettingsAsset::install() const {
-    for (int layer = kFirstUserLayer; layer < kFirstUserLayer + kUserLayerCount; ++layer) LayerMask::setLayerName(layer, {});
+    for (int layer = kFirstUserLayer; layer < kFirstUserLayer + kUserLayerCount; ++layer)
+        LayerMask::setLayerName(layer, {});
     if (static_cast<int>(layers.size()) > kUserLayerCount)
         Log::error("Layer settings '" + name() + "' name " + std::to_string(layers.size()) + " layers; only " +
                    std::to_string(kUserLayerCount) + " (layers 8 to 31) are taken");

@@ -55,7 +55,8 @@ protected:
     }
     static std::vector<int> spares(const GameObject& player) {
         std::vector<int> out;
-        for (const Ref<ShootingWeapon>& g : player.getComponentsInChildren<ShootingWeapon>(true)) out.push_back(g->magazineSize);
+        for (const Ref<ShootingWeapon>& g : player.getComponentsInChildren<ShootingWeapon>(true))
+            out.push_back(g->magazineSize);
         return out;
     }
 };

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -63,6 +64,15 @@ protected:
         engine::GameObject& o = engine::GameObject::create(std::move(name));
         o.setActive(false);
         return o;
+    }
+
+    // Steps frames until `done` holds, at most `limit` of them; the time then, or -1 when it never did.
+    double until(const std::function<bool()>& done, int limit = 60 * 60) {
+        for (int f = 0; f < limit; ++f) {
+            if (done()) return engine::Time::time();
+            frames(1);
+        }
+        return done() ? engine::Time::time() : -1.0;
     }
 
     std::filesystem::path dataDir;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "engine/runtime/detail/runtime_state.h"
 #include "tests/game/game_test_support.h"
@@ -39,14 +38,6 @@ protected:
     static std::vector<Ref<GameObject>> enemies() { return GameObject::findGameObjectsWithTag("Enemy"); }
     static void killAll() {
         for (const Ref<GameObject>& e : enemies()) destroy(e);
-    }
-    // Steps until `done` holds; the time then, or -1 after `limit` frames.
-    double until(const std::function<bool()>& done, int limit = 60 * 60) {
-        for (int f = 0; f < limit; ++f) {
-            if (done()) return Time::time();
-            frames(1);
-        }
-        return done() ? Time::time() : -1.0;
     }
 };
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "engine/ui/text.h"
@@ -46,13 +45,6 @@ protected:
     static size_t enemyCount() { return GameObject::findGameObjectsWithTag("Enemy").size(); }
     static void killAll() {
         for (const Ref<GameObject>& e : GameObject::findGameObjectsWithTag("Enemy")) destroy(e);
-    }
-    double until(const std::function<bool()>& done, int limit = 60 * 60) {
-        for (int f = 0; f < limit; ++f) {
-            if (done()) return Time::time();
-            frames(1);
-        }
-        return done() ? Time::time() : -1.0;
     }
 };
 

@@ -109,7 +109,8 @@ TEST_F(ShootingWeaponTest, ReloadMovesWhatTheSpareStockAndTheMagazineAllow) {
 }
 
 TEST_F(ShootingWeaponTest, FillMagazineAddsSpareCartridgesAndStopsAtTheLargestCount) {
-    for (ShootingWeapon::type kind : {ShootingWeapon::type::Rifle, ShootingWeapon::type::Shotgun, ShootingWeapon::type::Gun}) {
+    for (ShootingWeapon::type kind : {ShootingWeapon::type::Rifle, ShootingWeapon::type::Shotgun,
+                                      ShootingWeapon::type::Gun}) {
         gun->weaponType = kind;
         gun->magazineSize = 3;
         gun->FillMagazine(15);

@@ -11,7 +11,8 @@
 namespace testing_support {
 
 inline void installGameSettings() {
-    const auto layout = engine::AssetDatabase::load<engine::TouchLayoutAsset>(GAME_ASSET_DIR "/settings/touch_layout.json");
+    const auto layout =
+        engine::AssetDatabase::load<engine::TouchLayoutAsset>(GAME_ASSET_DIR "/settings/touch_layout.json");
     ASSERT_TRUE(layout);
     engine::TouchControls::useLayout(*layout);
     const auto layers = engine::AssetDatabase::load<engine::LayerSettingsAsset>(GAME_ASSET_DIR "/settings/layers.json");
