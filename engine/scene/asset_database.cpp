@@ -46,6 +46,8 @@ bool readText(const std::string& path, std::string& out) {
     return true;
 }
 
+// An asset is in the cache before its fields load, so that a reference back to it from what it
+// references (an item and the template that gives it) finds it instead of loading it again.
 Object* loadJsonAsset(const std::string& path, const std::string& full) {
     std::string text;
     if (!readText(full, text)) {
@@ -62,8 +64,10 @@ Object* loadJsonAsset(const std::string& path, const std::string& full) {
     if (type == "Prefab") {
         PrefabAsset& p = AssetStore::create<PrefabAsset>();
         p.setName(path);
-        GameObject* root = detail::buildPrefab(*p.scene, JsonValue(j), ctx);
+        GameObject* root = detail::buildPrefab(*p.scene, JsonValue(j), ctx,
+                                               [&](GameObject& made) { db().cache[path] = Ref<Object>(&made); });
         if (!root) {
+            db().cache.erase(path);
             AssetStore::release(p);
             return nullptr;
         }
@@ -76,6 +80,7 @@ Object* loadJsonAsset(const std::string& path, const std::string& full) {
     if (ci && ci->isA(DataAsset::staticClass()) && ci->createObject) {
         Object& asset = AssetStore::adopt(ci->createObject());
         asset.setName(j.value("name", std::filesystem::path(path).stem().string()));
+        db().cache[path] = Ref<Object>(&asset);
         if (j.contains("fields")) ctx.loadFields(asset, JsonValue(j["fields"]));
         return &asset;
     }
