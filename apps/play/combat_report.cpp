@@ -13,6 +13,7 @@
 #include "enemies/Zombie.h"
 #include "enemies/ZombieHealth.h"
 #include "enemies/ZombieManager.h"
+#include "game/combatController2d.h"
 #include "game/missionSpawner.h"
 #include "game/waveSpwner.h"
 #include "player/CombatController.h"
@@ -49,26 +50,33 @@ private:
     }
 };
 
-// Added after the armed controller on the player, so the shot animation event reaches it after the
-// controller has fired; it notes what the gun in hand held before the event.
+// Added after the player's controllers (armed or side-view), so the shot animation event reaches it
+// after the controller has fired; it notes what the gun in hand held before the event.
 class ShotProbe : public ScriptBehaviour {
     ENGINE_CLASS(ShotProbe, ScriptBehaviour)
 public:
     void Shooting() {
-        const Ref<CombatController> controller = getComponent<CombatController>();
-        if (!controller || !controller->shooter) return;
-        if (auto* report = Runtime::current().findSystem<CombatReport>())
-            report->shot(*controller, *controller->shooter, ammo_);
+        const Ref<ShootingWeapon> gun = gunInHand();
+        if (!gun) return;
+        if (auto* report = Runtime::current().findSystem<CombatReport>()) report->shot(gameObject(), *gun, ammo_);
     }
     ENGINE_METHODS(Shooting)
 
 protected:
     void update() override {
-        const Ref<CombatController> controller = getComponent<CombatController>();
-        ammo_ = controller && controller->shooter ? controller->shooter->currentAmmo : 0;
+        const Ref<ShootingWeapon> gun = gunInHand();
+        ammo_ = gun ? gun->currentAmmo : 0;
     }
 
 private:
+    Ref<ShootingWeapon> gunInHand() const {
+        if (const Ref<CombatController> armed = getComponent<CombatController>(); armed && armed->shooter)
+            return armed->shooter;
+        if (const Ref<combatController2d> side = getComponent<combatController2d>(); side && side->shooter)
+            return side->shooter;
+        return {};
+    }
+
     int ammo_ = 0;
 };
 
@@ -95,40 +103,51 @@ void say(const std::string& text) { Log::info(text); }
 
 }  // namespace
 
-float& CombatReport::known(int id, float current) { return health_.try_emplace(id, current).first->second; }
+CombatReport::Known& CombatReport::known(Component& health, float current) {
+    return known_.try_emplace(health.instanceId(), Known{Ref<Component>(health), current}).first->second;
+}
+
+void CombatReport::seen(Component& health, float now, bool dead) {
+    Known& k = known(health, now);
+    k.last = now;
+    if (dead && !k.dead) {
+        k.dead = true;
+        say(health.gameObject().name() + " died");
+    }
+}
 
 void CombatReport::contact(const std::string& attacker, GameObject& victim) {
     float now = 0;
-    int id = 0;
+    Component* health = nullptr;
     if (const Ref<AIHealth> zombie = victim.getComponent<AIHealth>()) {
         now = zombie->health;
-        id = zombie->instanceId();
+        health = zombie.get();
     } else if (const Ref<ZombieHealth> simple = victim.getComponent<ZombieHealth>()) {
         now = simple->_health;
-        id = simple->instanceId();
+        health = simple.get();
     } else if (const Ref<PlayerHealth> player = victim.getComponent<PlayerHealth>()) {
         now = player->health;
-        id = player->instanceId();
+        health = player.get();
     } else {
         return;
     }
-    float& before = known(id, now);
+    float& before = known(*health, now).last;
     if (now < before)
         say(attacker + " hit " + victim.name() + " for " + number(before - now) + " damage, " + number(now) +
             " health left");
     before = now;
 }
 
-void CombatReport::shot(const CombatController& shooter, const ShootingWeapon& gun, int ammoBefore) {
+void CombatReport::shot(const GameObject& shooter, const ShootingWeapon& gun, int ammoBefore) {
     if (gun.currentAmmo >= ammoBefore) return;  // the gun was empty: no shot
-    const std::string who = shooter.gameObject().name() + "'s " + gun.gameObject().name();
+    const std::string who = shooter.name() + "'s " + gun.gameObject().name();
     const GameObject* target = gun.hit.gameObject();
     const Ref<AIHealth> zombie = target ? target->getComponentInParent<AIHealth>() : Ref<AIHealth>();
     if (!zombie) {
         say(who + " missed, " + std::to_string(gun.currentAmmo) + " in the magazine");
         return;
     }
-    float& before = known(zombie->instanceId(), zombie->health);
+    float& before = known(*zombie, zombie->health).last;
     const float now = zombie->health;
     const std::string name = zombie->gameObject().name();
     const std::string damage = number(before - now) + " damage";
@@ -168,17 +187,20 @@ void CombatReport::reportWaves(int livingZombies) {
 }
 
 void CombatReport::watchNewWeapons() {
-    auto watch = [this](Component& weapon) {
-        if (!watched_.insert(weapon.instanceId()).second) return;
-        weapon.gameObject().addComponent<HitProbe>();
+    auto watch = [](Component& weapon) {
+        if (!weapon.gameObject().getComponent<HitProbe>()) weapon.gameObject().addComponent<HitProbe>();
     };
     for (const Ref<MeleeWeapon>& w : findObjectsOfType<MeleeWeapon>(true)) watch(*w);
     for (const Ref<HitBoxEnemy>& h : findObjectsOfType<HitBoxEnemy>(true)) watch(*h);
     for (const Ref<HitBox>& h : findObjectsOfType<HitBox>(true)) watch(*h);
     for (const Ref<Zombie>& z : findObjectsOfType<Zombie>(true))
-        if (watched_.insert(z->instanceId()).second) z->gameObject().addComponent<AttackEventProbe>();
-    for (const Ref<CombatController>& c : findObjectsOfType<CombatController>(true))
-        if (watched_.insert(c->instanceId()).second) c->gameObject().addComponent<ShotProbe>();
+        if (!z->gameObject().getComponent<AttackEventProbe>()) z->gameObject().addComponent<AttackEventProbe>();
+    // One shot probe per player object, which may carry both controllers.
+    auto watchShots = [](Component& controller) {
+        if (!controller.gameObject().getComponent<ShotProbe>()) controller.gameObject().addComponent<ShotProbe>();
+    };
+    for (const Ref<CombatController>& c : findObjectsOfType<CombatController>(true)) watchShots(*c);
+    for (const Ref<combatController2d>& c : findObjectsOfType<combatController2d>(true)) watchShots(*c);
 }
 
 void CombatReport::sceneLoaded(int) {
@@ -196,24 +218,22 @@ void CombatReport::update() {
         if (std::find(players_.begin(), players_.end(), player) == players_.end()) players_.push_back(player);
     for (const Ref<PlayerHealth>& player : players_) {
         if (!player) continue;
-        float& before = known(player->instanceId(), player->health);
-        if (player->health != before) say(player->gameObject().name() + " health: " + number(player->health));
-        before = player->health;
-        if (player->isDead && dead_.insert(player->instanceId()).second) say(player->gameObject().name() + " died");
+        if (player->health != known(*player, player->health).last)
+            say(player->gameObject().name() + " health: " + number(player->health));
+        seen(*player, player->health, player->isDead);
     }
     std::erase_if(players_, [](const Ref<PlayerHealth>& p) { return !p; });
     int living = 0;
     for (const Ref<AIHealth>& zombie : findObjectsOfType<AIHealth>()) {
-        known(zombie->instanceId(), zombie->health) = zombie->health;
         const bool dead = zombie->AIManager && zombie->AIManager->isDead;
-        if (dead && dead_.insert(zombie->instanceId()).second) say(zombie->gameObject().name() + " died");
+        seen(*zombie, zombie->health, dead);
         living += dead ? 0 : 1;
     }
     for (const Ref<ZombieHealth>& zombie : findObjectsOfType<ZombieHealth>()) {
-        known(zombie->instanceId(), zombie->_health) = zombie->_health;
-        if (zombie->isDead && dead_.insert(zombie->instanceId()).second) say(zombie->gameObject().name() + " died");
+        seen(*zombie, zombie->_health, zombie->isDead);
         living += zombie->isDead ? 0 : 1;
     }
+    std::erase_if(known_, [](const auto& entry) { return !entry.second.health; });
     reportWaves(living);
 }
 

@@ -8,16 +8,15 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
+class Component;
 class GameObject;
 }
-class CombatController;
 class PlayerHealth;
 class ShootingWeapon;
 class missionSpawner;
@@ -34,12 +33,21 @@ public:
 
     // A weapon of `attacker` touched `victim`; reports the damage if its health dropped.
     void contact(const std::string& attacker, engine::GameObject& victim);
-    // The shot animation event of `shooter` has run; `ammoBefore` is what the gun held before it.
-    void shot(const CombatController& shooter, const ShootingWeapon& gun, int ammoBefore);
+    // The shot animation event of the player object `shooter` has run; `ammoBefore` is what the gun
+    // held before it.
+    void shot(const engine::GameObject& shooter, const ShootingWeapon& gun, int ammoBefore);
 
 private:
+    // What the report knows of one health component; dropped once the component is gone.
+    struct Known {
+        engine::Ref<engine::Component> health;
+        float last = 0;     // last reported health
+        bool dead = false;  // reported dead
+    };
     void watchNewWeapons();
-    float& known(int id, float current);
+    Known& known(engine::Component& health, float current);
+    // Records the health seen now and reports a death once.
+    void seen(engine::Component& health, float now, bool dead);
     void reportWaves(int livingZombies);
 
     // A wave spawner of the open scenes and its wave as last reported.
@@ -51,9 +59,7 @@ private:
         std::string label = {};
     };
 
-    std::unordered_set<int> watched_;           // instance ids of the weapons carrying a probe
-    std::unordered_map<int, float> health_;     // last reported health by health component id
-    std::unordered_set<int> dead_;              // health components reported dead
+    std::unordered_map<int, Known> known_;  // by health component id
     std::vector<engine::Ref<PlayerHealth>> players_;
     std::vector<WaveWatch> waves_;  // found as each scene loads
 };

@@ -24,7 +24,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kParkourLevel = 8;  // its place in the build list
+constexpr int kParkourLevel = 9;  // its place in the build list
 
 class ParkourLevelTest : public game_test::GameTest {
 protected:
