@@ -19,6 +19,7 @@
 // Plain serializable structs use ENGINE_RECORD_FIELDS(Type, fields...) instead; polymorphic records
 // held by reference derive from engine::Record and use ENGINE_CLASS like components.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -203,7 +204,10 @@ public:
     void* value() const { return value_.get(); }
     size_t size() const { return type_ ? type_->listSize(value_.get()) : 0; }
     // The element at `index` (below size()), as the element type's descriptor reads it.
-    void* at(size_t index) const { return type_->listAt(value_.get(), index); }
+    void* at(size_t index) const {
+        assert(index < size() && "AnyList index outside the list");
+        return type_->listAt(value_.get(), index);
+    }
     // The typed list when the elements are T, else null.
     template <class T>
     std::vector<T>* as() const;

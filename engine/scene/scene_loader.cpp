@@ -86,6 +86,7 @@ bool readHexColour(const std::string& s, float* out) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<float>(v[i]) / 255.0f;
     return true;
 }
+
 // [r, g, b] (alpha 255) or [r, g, b, a] of whole numbers 0..255, or a hex text; false (value kept)
 // for anything else.
 bool readColor32(const json& j, Color32& out) {
