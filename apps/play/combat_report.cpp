@@ -10,10 +10,14 @@
 #include "engine/runtime/script_behaviour.h"
 #include "enemies/AIHealth.h"
 #include "enemies/HitBoxEnemy.h"
+#include "enemies/Zombie.h"
+#include "enemies/ZombieHealth.h"
 #include "enemies/ZombieManager.h"
 #include "player/CombatController.h"
+#include "player/HitBox.h"
 #include "player/MeleeWeapon.h"
 #include "player/PlayerHealth.h"
+#include "player/ThirdPersonController_UNARMED.h"
 
 namespace play {
 
@@ -36,8 +40,22 @@ private:
             return box->zombieManager->gameObject().name();
         if (const Ref<CombatController> player = getComponentInParent<CombatController>(true))
             return player->gameObject().name();
+        if (const Ref<ThirdPersonController_UNARMED> player = getComponentInParent<ThirdPersonController_UNARMED>(true))
+            return player->gameObject().name();
         return transform().root().gameObject().name();
     }
+};
+
+// Added after the simple zombie's script, so its attack event is heard after the damage was dealt.
+class AttackEventProbe : public ScriptBehaviour {
+    ENGINE_CLASS(AttackEventProbe, ScriptBehaviour)
+public:
+    void ApplayDamage() {
+        const Ref<Zombie> zombie = getComponent<Zombie>();
+        auto* report = Runtime::current().findSystem<CombatReport>();
+        if (zombie && zombie->Player && report) report->contact(gameObject().name(), *zombie->Player);
+    }
+    ENGINE_METHODS(ApplayDamage)
 };
 
 std::string number(float v) {
@@ -46,11 +64,8 @@ std::string number(float v) {
     return text;
 }
 
-void say(const std::string& text) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.2f s] ", Time::time());
-    Log::info(stamp + text);
-}
+// The run's log stamps each line with its frame and time.
+void say(const std::string& text) { Log::info(text); }
 
 }  // namespace
 
@@ -62,6 +77,9 @@ void CombatReport::contact(const std::string& attacker, GameObject& victim) {
     if (const Ref<AIHealth> zombie = victim.getComponent<AIHealth>()) {
         now = zombie->health;
         id = zombie->instanceId();
+    } else if (const Ref<ZombieHealth> simple = victim.getComponent<ZombieHealth>()) {
+        now = simple->_health;
+        id = simple->instanceId();
     } else if (const Ref<PlayerHealth> player = victim.getComponent<PlayerHealth>()) {
         now = player->health;
         id = player->instanceId();
@@ -82,6 +100,9 @@ void CombatReport::watchNewWeapons() {
     };
     for (const Ref<MeleeWeapon>& w : findObjectsOfType<MeleeWeapon>(true)) watch(*w);
     for (const Ref<HitBoxEnemy>& h : findObjectsOfType<HitBoxEnemy>(true)) watch(*h);
+    for (const Ref<HitBox>& h : findObjectsOfType<HitBox>(true)) watch(*h);
+    for (const Ref<Zombie>& z : findObjectsOfType<Zombie>(true))
+        if (watched_.insert(z->instanceId()).second) z->gameObject().addComponent<AttackEventProbe>();
 }
 
 void CombatReport::sceneLoaded(int) { watchNewWeapons(); }
@@ -104,6 +125,10 @@ void CombatReport::update() {
         known(zombie->instanceId(), zombie->health) = zombie->health;
         if (zombie->AIManager && zombie->AIManager->isDead && dead_.insert(zombie->instanceId()).second)
             say(zombie->gameObject().name() + " died");
+    }
+    for (const Ref<ZombieHealth>& zombie : findObjectsOfType<ZombieHealth>()) {
+        known(zombie->instanceId(), zombie->_health) = zombie->_health;
+        if (zombie->isDead && dead_.insert(zombie->instanceId()).second) say(zombie->gameObject().name() + " died");
     }
 }
 

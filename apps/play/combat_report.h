@@ -1,8 +1,9 @@
 #pragma once
 // The headless program's fight report: prints to the log who hit whom (the damage and the health
 // left), each death, and the player's health whenever it changes for another reason (healing, the
-// cap). It watches the player's melee weapons and the main zombies' attack hit boxes, in the scene
-// and spawned later; the game's scripts know nothing of it.
+// cap). It watches the player's melee weapons and unarmed hit boxes, the main zombies' attack hit
+// boxes and the simple zombies' attack events, in the scene and spawned later; the game's scripts
+// know nothing of it.
 
 #include <string>
 #include <unordered_map>

@@ -6,12 +6,25 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace engine::SafeFile {
 namespace {
 
 void (*beforeRename)(const std::filesystem::path&) = nullptr;
 std::atomic<unsigned> temporaryCounter{0};
+
+struct Listeners {
+    std::mutex mutex;
+    std::vector<std::pair<int, WriteListener>> list;
+    int nextId = 1;
+};
+Listeners& listeners() {
+    static Listeners l;
+    return l;
+}
 
 FileStatus failure(const std::filesystem::path& path, std::string_view doing, int error) {
     return {error == ENOENT ? FileStatus::Code::NotFound : FileStatus::Code::Failed,
@@ -69,7 +82,27 @@ FileStatus replace(const std::filesystem::path& path, std::span<const uint8_t> b
     if (beforeRename) beforeRename(temporary);
     if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon("replace");
     syncFolder(folder);
+    std::vector<std::pair<int, WriteListener>> heard;
+    {
+        Listeners& l = listeners();
+        const std::lock_guard lock(l.mutex);
+        heard = l.list;
+    }
+    for (const auto& [id, listener] : heard) listener(path, bytes.size());
     return {};
+}
+
+int addWriteListener(WriteListener listener) {
+    Listeners& l = listeners();
+    const std::lock_guard lock(l.mutex);
+    l.list.emplace_back(l.nextId, std::move(listener));
+    return l.nextId++;
+}
+
+void removeWriteListener(int id) {
+    Listeners& l = listeners();
+    const std::lock_guard lock(l.mutex);
+    std::erase_if(l.list, [id](const auto& entry) { return entry.first == id; });
 }
 
 FileStatus read(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t maxBytes) {

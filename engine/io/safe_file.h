@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ namespace SafeFile {
 // temporary file ("<name>.tmp-<pid>-<n>") behind. The new file gets the usual permissions of a created
 // file (0666 less the umask). POSIX only.
 [[nodiscard]] FileStatus replace(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// Hears every file that replace() has written, with its path and size in bytes (for reports of what a
+// run saved). Returns an id for removeWriteListener. Listeners are called on the writing thread, in
+// the order added, after the file is in place.
+using WriteListener = std::function<void(const std::filesystem::path& path, size_t bytes)>;
+int addWriteListener(WriteListener listener);
+void removeWriteListener(int id);
 
 // Reads the whole file at `path` into `out`. NotFound when there is no such file; Failed when it cannot
 // be read or holds more than `maxBytes` bytes (`out` is then empty).

@@ -40,7 +40,8 @@ public:
     virtual void lateUpdate() {}    // after the scripts' lateUpdate: cameras
     virtual void overlay() {}       // after the scripts' onGUI
     virtual void endOfFrame() {}    // after end-of-frame routines
-    virtual void sceneLoaded(int /*sceneHandle*/) {}  // after a scene's objects woke
+    virtual void sceneOpening(int /*sceneHandle*/) {}  // a loaded scene's objects are about to wake
+    virtual void sceneLoaded(int /*sceneHandle*/) {}   // after a scene's objects woke
 
 private:
     int order_;

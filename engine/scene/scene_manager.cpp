@@ -57,12 +57,15 @@ void activate(std::unique_ptr<SceneData> scene) {
     scene->state = SceneState::Loaded;
     s.scenes.push_back(std::move(scene));
     s.activeScene = raw;
+    std::vector<System*> systems;
+    for (auto& entry : s.systems) systems.push_back(entry.second.get());
+    for (System* sys : systems) sys->sceneOpening(raw->handle);
     std::vector<Ref<GameObject>> roots;
     for (auto& o : raw->objects)
         if (!o->transform().parent()) roots.emplace_back(o.get());
     for (Ref<GameObject>& r : roots)
         if (r) syncActivation(*r);
-    std::vector<System*> systems;
+    systems.clear();
     for (auto& entry : s.systems) systems.push_back(entry.second.get());
     for (System* sys : systems) sys->sceneLoaded(raw->handle);
 }
@@ -244,6 +247,21 @@ AsyncOperation loadSceneAsync(int buildIndex) {
 Scene openScene(const std::string& path, int buildIndex) {
     if (!detail::switchTo(path, buildIndex)) return {};
     return SceneAccess::make(detail::state().activeScene->handle);
+}
+
+bool inspectScene(const std::string& path, const std::function<void(GameObject& root)>& visit) {
+    std::string error;
+    const std::unique_ptr<detail::SceneData> scene = detail::loadSceneFile(path, &error);
+    if (!scene) {
+        Log::error("Cannot read scene '" + path + "': " + error);
+        return false;
+    }
+    std::vector<Ref<GameObject>> roots;
+    for (auto& o : scene->objects)
+        if (!o->transform().parent()) roots.emplace_back(o.get());
+    for (const Ref<GameObject>& r : roots)
+        if (r) visit(*r);
+    return true;
 }
 
 Scene createScene(std::string name) {

@@ -154,4 +154,17 @@ TEST_F(SafeFileTest, ReadTakesWholeFilesUpToTheLimit) {
     EXPECT_EQ(SafeFile::read(folder, out, 100).code, FileStatus::Code::Failed);
 }
 
+TEST_F(SafeFileTest, WriteListenersHearEachWrittenFileWithItsSize) {
+    std::vector<std::string> heard;
+    const int id = SafeFile::addWriteListener([&](const std::filesystem::path& path, size_t bytes) {
+        heard.push_back(path.filename().string() + " " + std::to_string(bytes));
+    });
+    ASSERT_TRUE(SafeFile::replace(target, bytesOf("money 50")).ok());
+    ASSERT_TRUE(SafeFile::replace(folder / "save.dat", {}).ok());
+    EXPECT_FALSE(SafeFile::replace(folder / "no such folder" / "save.dat", bytesOf("x")).ok());
+    SafeFile::removeWriteListener(id);
+    ASSERT_TRUE(SafeFile::replace(target, bytesOf("money 60")).ok());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Save Game 8", "save.dat 0"}));
+}
+
 }  // namespace

@@ -237,4 +237,42 @@ TEST_F(SceneTest, ABadBuildIndexOrABrokenSceneFileFailsWithoutStoppingTheGame) {
     EXPECT_TRUE(root("A"));  // the open scene goes on
 }
 
+// Notes the scenes it hears of in the event log.
+class SceneListener : public System {
+public:
+    void sceneOpening(int handle) override { note("opening", handle); }
+    void sceneLoaded(int handle) override { note("loaded", handle); }
+
+private:
+    static void note(const char* what, int handle) {
+        const Scene active = SceneManager::activeScene();
+        events().push_back(std::string(what) + " " + (active.handle() == handle ? active.name() : "?"));
+    }
+};
+
+TEST_F(SceneTest, SystemsHearASceneOpeningBeforeItsObjectsWakeAndLoadedAfter) {
+    runtime.system<SceneListener>();
+    ASSERT_TRUE(SceneManager::openScene("engine/lifecycle_order.json").isValid());
+    ASSERT_GE(events().size(), 3u);
+    EXPECT_EQ(events().front(), "opening Lifecycle");
+    EXPECT_EQ(events()[1], "A.awake");
+    EXPECT_EQ(events().back(), "loaded Lifecycle");
+}
+
+TEST_F(SceneTest, InspectingASceneFileBuildsItsObjectsWithoutWakingOrOpeningThem) {
+    ASSERT_TRUE(SceneManager::openScene("engine/with_prefab.json").isValid());
+    const Scene open = SceneManager::activeScene();
+    std::vector<std::string> seen;
+    EXPECT_TRUE(SceneManager::inspectScene("engine/lifecycle_order.json", [&](GameObject& r) {
+        seen.push_back(r.name() + (r.activeSelf() ? "" : " (inactive)") + " " + std::to_string(r.transform().childCount()));
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"A 1", "C 0", "Off (inactive) 0"}));
+    EXPECT_TRUE(events().empty());  // no script woke
+    EXPECT_EQ(SceneManager::activeScene(), open);
+    EXPECT_FALSE(GameObject::find("A"));
+
+    EXPECT_FALSE(SceneManager::inspectScene("engine/none.json", [&](GameObject&) { ADD_FAILURE(); }));
+    EXPECT_TRUE(log.contains("Cannot read scene 'engine/none.json'"));
+}
+
 }  // namespace
