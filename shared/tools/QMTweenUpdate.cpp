@@ -4,6 +4,14 @@
 
 namespace Quillmarsh::Shared::Tools {
 
+bool QMTweenUpdate::FinishStep(QMTweenDescr& t) {
+    if (t.active) t.active = !t.completed;
+    t.SetValueAction(t);
+    if (t.internalEvents.onUpdate) t.internalEvents.onUpdate();
+    if (t.completed && t.internalEvents.onComplete) t.internalEvents.onComplete();
+    return t.completed;
+}
+
 engine::Routine QMTweenUpdate::_TweenUpdate(std::shared_ptr<QMTweenDescr> tween) {
     QMTweenDescr& t = *tween;
     for (;;) {
@@ -24,13 +32,7 @@ engine::Routine QMTweenUpdate::_TweenUpdate(std::shared_ptr<QMTweenDescr> tween)
             t.currentTime = t.duration;
             t.completed = true;
         }
-        if (t.active) t.active = !t.completed;
-        t.SetValueAction(t);
-        if (t.internalEvents.onUpdate) t.internalEvents.onUpdate();
-        if (t.completed) {
-            if (t.internalEvents.onComplete) t.internalEvents.onComplete();
-            co_return;
-        }
+        if (FinishStep(t)) co_return;
         co_await engine::Wait::frame();
     }
 }
@@ -57,13 +59,7 @@ engine::Routine QMTweenUpdate::_TweenUpdateShake(std::shared_ptr<QMTweenDescr> t
             t.NormalizedFadeTime = 1 - (t.currentTime - t.fadeInDuration - t.duration) / t.fadeOutDuration;
         }
         t.noiseCoordinate += dt * t.frequency * t.NormalizedFadeTime;
-        if (t.active) t.active = !t.completed;
-        t.SetValueAction(t);
-        if (t.internalEvents.onUpdate) t.internalEvents.onUpdate();
-        if (t.completed) {
-            if (t.internalEvents.onComplete) t.internalEvents.onComplete();
-            co_return;
-        }
+        if (FinishStep(t)) co_return;
         co_await engine::Wait::frame();
     }
 }

@@ -25,6 +25,9 @@ private:
     // completing step keeps the previous factor), and the noise position moving by delta time *
     // frequency * fade factor.
     static engine::Routine _TweenUpdateShake(std::shared_ptr<QMTweenDescr> tween);
+    // The end of an advancing step: clears `active` on completion, writes the value, calls onUpdate
+    // and, on completion, onComplete. True when the tween completed.
+    static bool FinishStep(QMTweenDescr& tween);
 };
 
 }  // namespace Quillmarsh::Shared::Tools

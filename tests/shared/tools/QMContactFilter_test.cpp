@@ -43,12 +43,10 @@ protected:
 };
 
 TEST_F(QMContactFilterTest, ImmediateModulesCallBackAtEachEventWhateverTheHostsState) {
-    GameObject& lateObject = GameObject::create("late host");
-    lateObject.setActive(false);
-    auto& late = lateObject.addComponent<shared_test::TriggerTestHost>();
+    auto& late = shared_test::TriggerTestHost::createInactive("late host");
     late.addStart<QMExecuteStart>();
     late.addStart<QMExecuteOnEnable>();
-    lateObject.setActive(true);
+    late.gameObject().setActive(true);
     frames(1);
     EXPECT_EQ(late.calls, (Calls{"execute@0", "execute@1"}));  // enabled now, started before frame 1
 

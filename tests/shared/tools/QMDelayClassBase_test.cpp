@@ -18,16 +18,9 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-// Frames of 1/64 s, so that sums of frame times are exact.
-engine::RuntimeConfig exactFrames() {
-    engine::RuntimeConfig c;
-    c.frameTime = 1.0f / 64;
-    return c;
-}
-
 class QMDelayTest : public testing_support::EngineTest {
 protected:
-    QMDelayTest() : EngineTest(exactFrames()) { runtime.step(); }  // frame 1
+    QMDelayTest() : EngineTest(testing_support::exactFrames()) { runtime.step(); }  // frame 1
     shared_test::TriggerTestHost& host =
         engine::GameObject::create("host").addComponent<shared_test::TriggerTestHost>();
 };

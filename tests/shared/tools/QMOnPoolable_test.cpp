@@ -41,16 +41,9 @@ private:
     }
 };
 
-// Frames of 1/64 s, so that sums of frame times are exact.
-engine::RuntimeConfig exactFrames() {
-    engine::RuntimeConfig c;
-    c.frameTime = 1.0f / 64;
-    return c;
-}
-
 class QMOnPoolableTest : public testing_support::EngineTest {
 protected:
-    QMOnPoolableTest() : EngineTest(exactFrames()) {
+    QMOnPoolableTest() : EngineTest(testing_support::exactFrames()) {
         fired().clear();
         runtime.step();  // frame 1
     }

@@ -26,16 +26,8 @@ namespace {
 class QMPollingRoutineTest : public testing_support::EngineTest {
 protected:
     engine::InputDriver& input = engine::Input::driver();
-    engine::GameObject& hostObject = makeInactiveHost();
-    shared_test::TriggerTestHost& host = *hostObject.getComponent<shared_test::TriggerTestHost>();
-
-    // Inactive until the test has added its modules, so that they see the host's enabling.
-    static engine::GameObject& makeInactiveHost() {
-        engine::GameObject& o = engine::GameObject::create("host");
-        o.setActive(false);
-        o.addComponent<shared_test::TriggerTestHost>();
-        return o;
-    }
+    shared_test::TriggerTestHost& host = shared_test::TriggerTestHost::createInactive("host");
+    engine::GameObject& hostObject = host.gameObject();
 };
 
 TEST_F(QMPollingRoutineTest, StartModulesSeeTheirEdgesInTheFrameTheyHappen) {

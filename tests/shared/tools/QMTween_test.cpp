@@ -25,16 +25,9 @@ using Quillmarsh::Shared::Utility::QMEmptyComponent;
 
 namespace {
 
-// Frames of 1/64 s, so that sums of frame times are exact.
-engine::RuntimeConfig exactFrames() {
-    engine::RuntimeConfig c;
-    c.frameTime = 1.0f / 64;
-    return c;
-}
-
 class QMTweenTest : public testing_support::EngineTest {
 protected:
-    QMTweenTest() : EngineTest(exactFrames()) { runtime.step(); }
+    QMTweenTest() : EngineTest(testing_support::exactFrames()) { runtime.step(); }
     QMEmptyComponent& host = engine::GameObject::create("host").addComponent<QMEmptyComponent>();
     std::vector<float> written;
     std::vector<std::string> calls;

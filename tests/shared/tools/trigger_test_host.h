@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/script_behaviour.h"
 #include "shared/tools/QMDelayClassBase.h"
@@ -27,6 +28,14 @@ public:
     std::vector<std::unique_ptr<Stop_>> stopModules;
     std::vector<std::unique_ptr<DelayModule>> delayModules;
     std::vector<std::string> calls;
+
+    // A host on a new object that stays inactive until the test has added its modules, so that they
+    // see the host's enabling.
+    static TriggerTestHost& createInactive(const char* name) {
+        engine::GameObject& o = engine::GameObject::create(name);
+        o.setActive(false);
+        return o.addComponent<TriggerTestHost>();
+    }
 
     const Start::Action execute = [this] { Execute(); };
     const Start::Action stop = [this] { Stop(); };
