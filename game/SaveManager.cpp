@@ -47,6 +47,11 @@ bool moveAside(const std::string& path, const std::string& unreadable) {
 
 bool SaveManager::Save() {
     const std::string path = Path();
+    if (!cannotRead_.empty()) {
+        engine::Log::error("The money and cars were not saved: the file '" + path + "' could not be read (" +
+                           cannotRead_ + ") and is kept as it is");
+        return false;
+    }
     if (keepUnreadableFile_) {
         if (!moveAside(path, UnreadablePath())) return false;
         keepUnreadableFile_ = false;
@@ -63,9 +68,16 @@ bool SaveManager::Save() {
 void SaveManager::Load() {
     const std::string path = Path();
     engine::nrbf::Result<PlayerData_Storage> read = kPlayerData_StorageLayout.readFile(path);
+    keepUnreadableFile_ = false;
+    cannotRead_.clear();
     if (!read) {
         if (read.error().kind == engine::nrbf::ErrorKind::NoFile) {
             engine::Log::warning("No money and cars file '" + path + "' yet; starting from the defaults");
+        } else if (read.error().kind == engine::nrbf::ErrorKind::Io) {
+            // Perhaps only for a moment: the file is not judged, and nothing replaces it in this run.
+            cannotRead_ = read.error().toString();
+            engine::Log::error("The money and cars file '" + path + "' cannot be opened or read (" + cannotRead_ +
+                               "); the values stay as they were and nothing is saved over the file");
         } else {
             keepUnreadableFile_ = true;
             engine::Log::warning("The money and cars file '" + path + "' could not be read (" +

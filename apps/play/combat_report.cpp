@@ -69,24 +69,35 @@ void say(const std::string& text) { Log::info(text); }
 
 }  // namespace
 
-float& CombatReport::known(int id, float current) { return health_.try_emplace(id, current).first->second; }
+CombatReport::Known& CombatReport::known(Component& health, float current) {
+    return known_.try_emplace(health.instanceId(), Known{Ref<Component>(health), current}).first->second;
+}
+
+void CombatReport::seen(Component& health, float now, bool dead) {
+    Known& k = known(health, now);
+    k.last = now;
+    if (dead && !k.dead) {
+        k.dead = true;
+        say(health.gameObject().name() + " died");
+    }
+}
 
 void CombatReport::contact(const std::string& attacker, GameObject& victim) {
     float now = 0;
-    int id = 0;
+    Component* health = nullptr;
     if (const Ref<AIHealth> zombie = victim.getComponent<AIHealth>()) {
         now = zombie->health;
-        id = zombie->instanceId();
+        health = zombie.get();
     } else if (const Ref<ZombieHealth> simple = victim.getComponent<ZombieHealth>()) {
         now = simple->_health;
-        id = simple->instanceId();
+        health = simple.get();
     } else if (const Ref<PlayerHealth> player = victim.getComponent<PlayerHealth>()) {
         now = player->health;
-        id = player->instanceId();
+        health = player.get();
     } else {
         return;
     }
-    float& before = known(id, now);
+    float& before = known(*health, now).last;
     if (now < before)
         say(attacker + " hit " + victim.name() + " for " + number(before - now) + " damage, " + number(now) +
             " health left");
@@ -94,15 +105,14 @@ void CombatReport::contact(const std::string& attacker, GameObject& victim) {
 }
 
 void CombatReport::watchNewWeapons() {
-    auto watch = [this](Component& weapon) {
-        if (!watched_.insert(weapon.instanceId()).second) return;
-        weapon.gameObject().addComponent<HitProbe>();
+    auto watch = [](Component& weapon) {
+        if (!weapon.gameObject().getComponent<HitProbe>()) weapon.gameObject().addComponent<HitProbe>();
     };
     for (const Ref<MeleeWeapon>& w : findObjectsOfType<MeleeWeapon>(true)) watch(*w);
     for (const Ref<HitBoxEnemy>& h : findObjectsOfType<HitBoxEnemy>(true)) watch(*h);
     for (const Ref<HitBox>& h : findObjectsOfType<HitBox>(true)) watch(*h);
     for (const Ref<Zombie>& z : findObjectsOfType<Zombie>(true))
-        if (watched_.insert(z->instanceId()).second) z->gameObject().addComponent<AttackEventProbe>();
+        if (!z->gameObject().getComponent<AttackEventProbe>()) z->gameObject().addComponent<AttackEventProbe>();
 }
 
 void CombatReport::sceneLoaded(int) { watchNewWeapons(); }
@@ -115,21 +125,16 @@ void CombatReport::update() {
         if (std::find(players_.begin(), players_.end(), player) == players_.end()) players_.push_back(player);
     for (const Ref<PlayerHealth>& player : players_) {
         if (!player) continue;
-        float& before = known(player->instanceId(), player->health);
-        if (player->health != before) say(player->gameObject().name() + " health: " + number(player->health));
-        before = player->health;
-        if (player->isDead && dead_.insert(player->instanceId()).second) say(player->gameObject().name() + " died");
+        if (player->health != known(*player, player->health).last)
+            say(player->gameObject().name() + " health: " + number(player->health));
+        seen(*player, player->health, player->isDead);
     }
     std::erase_if(players_, [](const Ref<PlayerHealth>& p) { return !p; });
-    for (const Ref<AIHealth>& zombie : findObjectsOfType<AIHealth>()) {
-        known(zombie->instanceId(), zombie->health) = zombie->health;
-        if (zombie->AIManager && zombie->AIManager->isDead && dead_.insert(zombie->instanceId()).second)
-            say(zombie->gameObject().name() + " died");
-    }
-    for (const Ref<ZombieHealth>& zombie : findObjectsOfType<ZombieHealth>()) {
-        known(zombie->instanceId(), zombie->_health) = zombie->_health;
-        if (zombie->isDead && dead_.insert(zombie->instanceId()).second) say(zombie->gameObject().name() + " died");
-    }
+    for (const Ref<AIHealth>& zombie : findObjectsOfType<AIHealth>())
+        seen(*zombie, zombie->health, zombie->AIManager && zombie->AIManager->isDead);
+    for (const Ref<ZombieHealth>& zombie : findObjectsOfType<ZombieHealth>())
+        seen(*zombie, zombie->_health, zombie->isDead);
+    std::erase_if(known_, [](const auto& entry) { return !entry.second.health; });
 }
 
 void installCombatReport() { Runtime::current().system<CombatReport>(); }

@@ -7,13 +7,13 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
+class Component;
 class GameObject;
 }
 class PlayerHealth;
@@ -31,12 +31,18 @@ public:
     void contact(const std::string& attacker, engine::GameObject& victim);
 
 private:
+    // What the report knows of one health component; dropped once the component is gone.
+    struct Known {
+        engine::Ref<engine::Component> health;
+        float last = 0;     // last reported health
+        bool dead = false;  // reported dead
+    };
     void watchNewWeapons();
-    float& known(int id, float current);
+    Known& known(engine::Component& health, float current);
+    // Records the health seen now and reports a death once.
+    void seen(engine::Component& health, float now, bool dead);
 
-    std::unordered_set<int> watched_;           // instance ids of the weapons carrying a probe
-    std::unordered_map<int, float> health_;     // last reported health by health component id
-    std::unordered_set<int> dead_;              // health components reported dead
+    std::unordered_map<int, Known> known_;  // by health component id
     std::vector<engine::Ref<PlayerHealth>> players_;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/reflection.h"
+#include "engine/core/type_name.h"
 
 namespace engine {
 
@@ -65,7 +66,7 @@ const ClassInfo& Object::staticClass() {
 }
 
 void throwNullReference(const std::type_info& type) {
-    throw NullReferenceError(std::string("reference to a null or destroyed ") + type.name());
+    throw NullReferenceError("reference to a null or destroyed " + readableTypeName(type.name()));
 }
 
 }  // namespace engine

@@ -15,18 +15,25 @@
 //     "overrides": { "Class": { fields } } or [ { "path": "Child/Name", "type": "Class", "fields": {...} } ] }
 //
 // Objects are made in a first pass and fields loaded in a second, so references may point forward.
+//
+// Objects nest at most kMaxObjectDepth levels (engine/scene/scene.h): the roots of a file are at level
+// 1, and an instance of a template counts the template's levels from its own. A file whose objects
+// would nest deeper does not load.
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <utility>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/core/type_name.h"
 #include "engine/runtime/detail/runtime_state.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/detail/clone.h"
 #include "engine/scene/detail/scene_loader.h"
+#include "engine/scene/detail/text_file.h"
 #include "engine/scene/json_value.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 
@@ -47,7 +54,7 @@ Object* LoadContext::lookup(std::string_view id) const {
 }
 
 namespace {
-std::string typeLabel(const TypeDesc& t) { return std::string(t.name); }
+std::string typeLabel(const TypeDesc& t) { return readableTypeName(t.name); }
 
 bool assignRef(const TypeDesc& type, void* value, Object* target) {
     if (type.refSet(value, target)) return true;
@@ -333,11 +340,50 @@ struct PendingFields {
     const json* fields;
 };
 
+// The nesting of the objects being built, shared by the builders of a file and of the templates it
+// instances (those are built while it is, and their objects sit below the instance).
+struct Nesting {
+    int depth = 0;         // levels above the object being built
+    bool tooDeep = false;  // the limit was passed: every file being built fails
+};
+Nesting gNesting;
+
+// A new outermost build starts clean.
+void beginBuild() {
+    if (gNesting.depth == 0) gNesting.tooDeep = false;
+}
+
+class DeeperLevel {
+public:
+    DeeperLevel() { ++gNesting.depth; }
+    ~DeeperLevel() { --gNesting.depth; }
+    DeeperLevel(const DeeperLevel&) = delete;
+    DeeperLevel& operator=(const DeeperLevel&) = delete;
+};
+
+// Levels of a built hierarchy, its root included. Iterative, as it may be as deep as the limit.
+int levelsOf(const Transform& root) {
+    int most = 0;
+    std::vector<std::pair<const Transform*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        const auto [t, level] = stack.back();
+        stack.pop_back();
+        most = std::max(most, level);
+        for (const Transform* child : t->children()) stack.emplace_back(child, level + 1);
+    }
+    return most;
+}
+
+const std::string kTooDeep = "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                             " levels, counting the templates they instance";
+
 class Builder {
 public:
     Builder(SceneData& scene, LoadContext& ctx) : scene_(scene), ctx_(ctx) {}
 
     GameObject* build(const json& j, Transform* parent) {
+        if (gNesting.tooDeep) return nullptr;
+        if (gNesting.depth >= kMaxObjectDepth) return refuseTooDeep();
         if (!j.is_object()) {
             ctx_.warn("an object must be a JSON object");
             return nullptr;
@@ -356,9 +402,15 @@ public:
         applyObjectKeys(*o, j);
         if (parent) LoaderAccess::link(o->transform(), *parent);
         if (j.contains("children")) {
-            if (!j["children"].is_array()) ctx_.warn("\"children\" must be an array");
-            else
-                for (const auto& child : j["children"]) build(child, &o->transform());
+            if (!j["children"].is_array()) {
+                ctx_.warn("\"children\" must be an array");
+            } else {
+                const DeeperLevel children;
+                for (const auto& child : j["children"]) {
+                    build(child, &o->transform());
+                    if (gNesting.tooDeep) break;
+                }
+            }
         }
         return o;
     }
@@ -418,8 +470,10 @@ private:
             ctx_.warn("\"prefab\" must be a path");
             return nullptr;
         }
+        // A template loaded now is built below this object's level, so its own limit is checked then.
         Ref<GameObject> tmpl = AssetDatabase::loadPrefab(j["prefab"].get<std::string>());
         if (!tmpl) return nullptr;
+        if (gNesting.depth + levelsOf(tmpl->transform()) > kMaxObjectDepth) return refuseTooDeep();
         GameObject& o = cloneInto(scene_, *tmpl);
         if (j.contains("overrides")) applyOverrides(o, j["overrides"]);
         return &o;
@@ -490,20 +544,17 @@ private:
         }
     }
 
+    GameObject* refuseTooDeep() {
+        gNesting.tooDeep = true;
+        Log::error(ctx_.source() + ": " + kTooDeep);
+        return nullptr;
+    }
+
     SceneData& scene_;
     LoadContext& ctx_;
     std::vector<PendingFields> pending_;
     std::vector<Ref<Component>> components_;
 };
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 }  // namespace
 
 std::unique_ptr<SceneData> parseScene(std::string_view text, const std::string& source, std::string* error) {
@@ -520,19 +571,24 @@ std::unique_ptr<SceneData> parseScene(std::string_view text, const std::string& 
     scene->path = source;
     LoadContext ctx(source);
     Builder b(*scene, ctx);
+    beginBuild();
     if (j.contains("objects")) {
         if (!j["objects"].is_array()) ctx.warn("\"objects\" must be an array");
         else
             for (const auto& o : j["objects"]) b.build(o, nullptr);
+    }
+    if (gNesting.tooDeep) {
+        if (error) *error = kTooDeep;
+        return nullptr;
     }
     b.finish();
     return scene;
 }
 
 std::unique_ptr<SceneData> loadSceneFile(const std::string& path, std::string* error) {
-    std::string text;
-    if (!readFile(AssetDatabase::resolve(path), text)) {
-        if (error) *error = "cannot read " + AssetDatabase::resolve(path);
+    std::string text, why;
+    if (!readTextFile(AssetDatabase::resolve(path), text, why)) {
+        if (error) *error = why;
         return nullptr;
     }
     return parseScene(text, path, error);
@@ -545,7 +601,9 @@ GameObject* buildPrefab(SceneData& into, const JsonValue& json, LoadContext& con
         return nullptr;
     }
     Builder b(into, context);
+    beginBuild();
     GameObject* root = b.build(j["root"], nullptr);
+    if (gNesting.tooDeep) return nullptr;
     b.finish();
     return root;
 }

@@ -101,6 +101,13 @@ AsyncLoad* findAsync(int id) {
         if (a.id == id) return &a;
     return nullptr;
 }
+
+// A load that switched its scene is forgotten, so that the record stays as small as the loads under
+// way; its handle reads as done at progress 1 from then on.
+bool forgotten(int id) {
+    const RuntimeState* s = stateIfAny();
+    return s && id > 0 && id < s->nextAsyncLoadId && !findAsync(id);
+}
 }  // namespace
 
 void processSceneSwitches() {
@@ -119,10 +126,11 @@ void processSceneSwitches() {
     const PendingLoad load = *s.pendingLoad;
     s.pendingLoad.reset();
     const bool ok = switchTo(load.path, load.buildIndex);
-    if (AsyncLoad* a = findAsync(load.asyncId)) {
+    if (ok) {
+        std::erase_if(s.asyncLoads, [&](const AsyncLoad& a) { return a.id == load.asyncId; });
+    } else if (AsyncLoad* a = findAsync(load.asyncId)) {
         a->done = true;
         a->activating = false;
-        if (ok) a->progress = 1.0f;
     }
 }
 
@@ -164,7 +172,7 @@ int Scene::rootCount() const { return static_cast<int>(rootObjects().size()); }
 
 float AsyncOperation::progress() const {
     const detail::AsyncLoad* a = detail::findAsync(id_);
-    return a ? a->progress : 0.0f;
+    return a ? a->progress : detail::forgotten(id_) ? 1.0f : 0.0f;
 }
 bool AsyncOperation::isDone() const {
     const detail::AsyncLoad* a = detail::findAsync(id_);
@@ -172,7 +180,7 @@ bool AsyncOperation::isDone() const {
 }
 bool AsyncOperation::allowSceneActivation() const {
     const detail::AsyncLoad* a = detail::findAsync(id_);
-    return a && a->allowActivation;
+    return a ? a->allowActivation : detail::forgotten(id_);
 }
 void AsyncOperation::setAllowSceneActivation(bool allow) {
     if (detail::AsyncLoad* a = detail::findAsync(id_)) a->allowActivation = allow;
@@ -237,7 +245,7 @@ AsyncOperation loadSceneAsync(int buildIndex) {
     if (!path) return {};
     detail::RuntimeState& s = detail::state();
     detail::AsyncLoad a;
-    a.id = static_cast<int>(s.asyncLoads.size()) + 1;
+    a.id = s.nextAsyncLoadId++;
     a.buildIndex = buildIndex;
     a.path = *path;
     s.asyncLoads.push_back(a);

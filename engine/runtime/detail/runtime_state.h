@@ -149,7 +149,8 @@ struct RuntimeState {
     SceneData* keptScene = nullptr;
     std::vector<std::string> buildList;
     std::optional<PendingLoad> pendingLoad;
-    std::vector<AsyncLoad> asyncLoads;
+    std::vector<AsyncLoad> asyncLoads;  // unfinished and failed loads; one that switched its scene goes
+    int nextAsyncLoadId = 1;
 
     // scripts
     std::vector<ScriptBehaviour*> behaviours;  // update order; null entries are compacted each frame

@@ -97,9 +97,35 @@ TEST_F(SafeFileTest, WriterKilledBetweenWritingAndRenamingLeavesTheOldFile) {
     EXPECT_EQ(names[1].rfind("Save Game.tmp-", 0), 0u);
     EXPECT_EQ(contents(folder / names[1]), std::string(100000, 'n'));
 
-    // A later write replaces the file as usual.
+    // A later write replaces the file as usual, and clears away what the killed writer left.
     ASSERT_TRUE(SafeFile::replace(target, bytesOf("level 4")).ok());
     EXPECT_EQ(contents(target), "level 4");
+    EXPECT_EQ(entries(), std::vector<std::string>{"Save Game"});
+}
+
+// Only temporary files of this file whose writer is gone are removed: another may be writing right now.
+TEST_F(SafeFileTest, ReplaceRemovesOnlyTheStaleTemporaryFilesOfItsOwnFile) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::vector<std::string> kept = {
+        "Save Game.tmp-" + std::to_string(::getpid()) + "-7",  // this process
+        "Save Game.tmp-1-0",                                   // a process that runs
+        "Save Game.tmp-" + dead,                               // not temporary files' names
+        "Save Game.tmp-" + dead + "-x",
+        "save.dat.tmp-" + dead + "-0",                         // another file's
+    };
+    for (const std::string& name : kept) std::ofstream(folder / name) << "x";
+    std::ofstream(folder / ("Save Game.tmp-" + dead + "-0")) << "stale";
+    std::ofstream(folder / ("Save Game.tmp-" + dead + "-12")) << "stale";
+
+    ASSERT_TRUE(SafeFile::replace(target, bytesOf("level 2")).ok());
+    std::vector<std::string> expected = kept;
+    expected.push_back("Save Game");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(), expected);
 }
 
 // A full disk, simulated by a file-size limit in a child process: the write fails, is reported, and
@@ -147,7 +173,7 @@ TEST_F(SafeFileTest, ReadTakesWholeFilesUpToTheLimit) {
     ASSERT_TRUE(SafeFile::read(target, out, big.size()).ok());
     EXPECT_EQ(out, big);
     const FileStatus tooBig = SafeFile::read(target, out, big.size() - 1);
-    EXPECT_EQ(tooBig.code, FileStatus::Code::Failed);
+    EXPECT_EQ(tooBig.code, FileStatus::Code::TooLarge);
     EXPECT_NE(tooBig.message.find("larger than"), std::string::npos);
     EXPECT_TRUE(out.empty());
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
+#include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/asset_database.h"
@@ -103,7 +107,7 @@ TEST_F(SceneTest, BadDataIsReportedAndTheRestStillLoads) {
     EXPECT_TRUE(log.contains("expected a number"));
     EXPECT_TRUE(log.contains("Fourth"));
     EXPECT_TRUE(log.contains("missing"));
-    EXPECT_TRUE(log.contains("does not fit"));
+    EXPECT_TRUE(log.contains("'Plain' (GameObject) does not fit a field of engine::Ref<testing_support::Helper>"));
 }
 
 TEST_F(SceneTest, BytesAndEightBitColoursLoadFromNumbersArraysAndHexTexts) {
@@ -211,6 +215,29 @@ TEST_F(SceneTest, AnAsynchronousLoadHoldsAtNinetyPercentUntilActivationIsAllowed
     EXPECT_NE(std::find(events().begin(), events().end(), "Newcomer.awake"), events().end());
 }
 
+TEST_F(SceneTest, AFinishedAsynchronousLoadLeavesNoRecordAndItsHandleStillReadsDone) {
+    ASSERT_TRUE(SceneManager::loadBuildList("engine/build.json"));
+    ASSERT_TRUE(SceneManager::openBuildIndex(0).isValid());
+    std::vector<AsyncOperation> loads;
+    for (int i = 0; i < 6; ++i) {
+        loads.push_back(SceneManager::loadSceneAsync(i % 2));
+        frames(4);
+    }
+    EXPECT_TRUE(detail::state().asyncLoads.empty());
+    for (const AsyncOperation& op : loads) {
+        EXPECT_TRUE(op.isDone());
+        EXPECT_FLOAT_EQ(op.progress(), 1.0f);
+        EXPECT_TRUE(op.allowSceneActivation());
+    }
+    // One that failed stays as it ended.
+    const AsyncOperation broken = SceneManager::loadSceneAsync(2);
+    frames(4);
+    EXPECT_TRUE(broken.isDone());
+    EXPECT_NEAR(broken.progress(), 0.9f, 1e-5f);
+    EXPECT_FALSE(AsyncOperation().isValid());
+    EXPECT_FLOAT_EQ(AsyncOperation().progress(), 0.0f);
+}
+
 TEST_F(SceneTest, LoadingReplacesTheOpenSceneAtTheEndOfTheFrameAndKeepsKeptObjects) {
     ASSERT_TRUE(SceneManager::loadBuildList("engine/build.json"));
     ASSERT_TRUE(SceneManager::openBuildIndex(0).isValid());
@@ -223,6 +250,145 @@ TEST_F(SceneTest, LoadingReplacesTheOpenSceneAtTheEndOfTheFrameAndKeepsKeptObjec
     EXPECT_FALSE(a);
     EXPECT_TRUE(GameObject::find("keeper"));
     EXPECT_TRUE(GameObject::find("Newcomer"));
+}
+
+TEST_F(SceneTest, TemplatesOnACycleFailWithTheChainNamedAndLeaveNothingBehind) {
+    struct Case {
+        std::string path;
+        std::string chain;
+    };
+    const std::vector<Case> cases = {
+        {"engine/cycle_self.json", "engine/cycle_self.json -> engine/cycle_self.json"},
+        {"engine/cycle_a.json", "engine/cycle_a.json -> engine/cycle_b.json -> engine/cycle_a.json"},
+        {"engine/cycle_b.json", "engine/cycle_b.json -> engine/cycle_a.json -> engine/cycle_b.json"},
+        {"engine/cycle_field.json", "engine/cycle_field.json -> engine/cycle_field.json"},  // through a field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        log.clear();
+        const size_t assets = AssetStore::count();
+        EXPECT_FALSE(AssetDatabase::loadPrefab(c.path));
+        EXPECT_TRUE(log.contains("Assets include each other: " + c.chain));
+        EXPECT_EQ(AssetStore::count(), assets);
+    }
+
+    // A file that instances a template on a cycle loads without that instance, as with any broken asset.
+    log.clear();
+    std::string err;
+    auto scene = detail::parseScene(R"({"type": "Scene", "objects": [
+        {"prefab": "engine/cycle_a.json"}, {"name": "Plain", "children": [{"prefab": "engine/holder_prefab.json"}]}]})",
+                                    "inline", &err);
+    ASSERT_TRUE(scene);
+    std::vector<std::string> names;
+    for (const auto& o : scene->objects) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Plain", "Zombie", "Hand"}));
+    EXPECT_TRUE(log.contains("Assets include each other"));
+}
+
+// Scene and template files nesting objects `levels` deep, written to a folder of their own.
+class NestingTest : public SceneTest {
+protected:
+    NestingTest() { std::filesystem::create_directories(folder); }
+    ~NestingTest() override { std::filesystem::remove_all(folder); }
+
+    // A chain of `levels` objects named L1, L2, ...; `innermost` (an object) hangs below the last.
+    static std::string chain(int levels, const std::string& innermost = "") {
+        std::string open, close;
+        for (int i = 1; i <= levels; ++i) {
+            open += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+            close += "]}";
+        }
+        return open + innermost + close;
+    }
+    std::string write(const std::string& name, const std::string& text) const {
+        const std::string path = (folder / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string scene(const std::string& name, const std::string& objects) const {
+        return write(name, R"({"type": "Scene", "objects": [)" + objects + "]}");
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("scene-nesting-" + std::to_string(::getpid()));
+};
+
+TEST_F(NestingTest, AFileLoadsUpToTheDepthLimitAndIsRefusedBeyondIt) {
+    struct Case {
+        int levels;
+        bool loads;
+    };
+    for (const Case c : {Case{kMaxObjectDepth, true}, Case{kMaxObjectDepth + 1, false}, Case{20000, false}}) {
+        SCOPED_TRACE(c.levels);
+        log.clear();
+        const Scene opened = SceneManager::openScene(scene("deep.json", chain(c.levels)));
+        EXPECT_EQ(opened.isValid(), c.loads);
+        if (c.loads) {
+            frames(2);
+            Ref<GameObject> deepest = GameObject::find("L" + std::to_string(c.levels));
+            ASSERT_TRUE(deepest);
+            EXPECT_TRUE(deepest->activeInHierarchy());
+            EXPECT_EQ(log.count(LogLevel::Error), 0);
+        } else {
+            EXPECT_TRUE(log.contains("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"));
+        }
+    }
+}
+
+TEST_F(NestingTest, TheLevelsOfAnInstancedTemplateCount) {
+    const int templateLevels = 10;
+    const std::string tmpl = write("deep_prefab.json", R"({"type": "Prefab", "root": )" + chain(templateLevels) + "}");
+    const std::string instance = R"({"prefab": ")" + tmpl + R"("})";
+    struct Case {
+        int above;         // levels above the instance
+        bool cachedFirst;  // the template loaded on its own before
+        bool loads;
+    };
+    const int fits = kMaxObjectDepth - templateLevels;
+    for (const Case c : {Case{fits, false, true}, Case{fits, true, true}, Case{fits + 1, false, false},
+                         Case{fits + 1, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.above << " levels above, cached first " << c.cachedFirst);
+        AssetDatabase::clearCache();
+        if (c.cachedFirst) {
+            ASSERT_TRUE(AssetDatabase::loadPrefab(tmpl));
+        }
+        log.clear();
+        EXPECT_EQ(SceneManager::openScene(scene("holder.json", chain(c.above, instance))).isValid(), c.loads);
+        // The template on its own stays loadable whichever way the file fared.
+        EXPECT_TRUE(AssetDatabase::loadPrefab(tmpl));
+    }
+}
+
+// The deepest stack the builder reaches: every level is a template file of its own, built while the
+// one above it is.
+TEST_F(NestingTest, TemplatesInstancingTemplatesLoadUpToTheLimit) {
+    std::string top;
+    for (int level = kMaxObjectDepth; level >= 1; --level) {
+        const std::string name = "T" + std::to_string(level);
+        const std::string below = top.empty() ? "" : R"({"prefab": ")" + top + R"("})";
+        top = write(name + ".json", R"({"type": "Prefab", "root": {"name": ")" + name + R"(", "children": [)" + below + "]}}");
+    }
+    const std::string instance = R"({"prefab": ")" + top + R"("})";
+    ASSERT_TRUE(SceneManager::openScene(scene("at_limit.json", instance)).isValid());
+    EXPECT_TRUE(GameObject::find("T" + std::to_string(kMaxObjectDepth)));
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+
+    AssetDatabase::clearCache();
+    EXPECT_FALSE(SceneManager::openScene(scene("past_limit.json", chain(1, instance))).isValid());
+}
+
+TEST_F(SceneTest, ASceneFileThatCannotBeReadSaysWhy) {
+    struct Case {
+        std::string path;
+        std::string why;
+    };
+    for (const Case& c : {Case{"engine", "is a folder"}, Case{"engine/no_such_scene.json", "there is no file"},
+                          Case{"engine/broken.json", "not valid JSON"}}) {
+        SCOPED_TRACE(c.path);
+        log.clear();
+        EXPECT_FALSE(SceneManager::openScene(c.path).isValid());
+        EXPECT_TRUE(log.contains(c.why));
+    }
 }
 
 TEST_F(SceneTest, ABadBuildIndexOrABrokenSceneFileFailsWithoutStoppingTheGame) {
