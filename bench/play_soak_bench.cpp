@@ -22,6 +22,7 @@
 #include "apps/play/combat_report.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layer_settings.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_timeline.h"
@@ -84,6 +85,8 @@ public:
         engine::Storage::setPersistentDataPath(dataDir_.string());
         if (auto layout = engine::AssetDatabase::load<engine::TouchLayoutAsset>("settings/touch_layout.json"))
             engine::TouchControls::useLayout(*layout);
+        if (auto layers = engine::AssetDatabase::load<engine::LayerSettingsAsset>("settings/layers.json"))
+            layers->install();
         play::installCombatReport();
         engine::SceneManager::loadBuildList("build.json");
     }

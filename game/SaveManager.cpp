@@ -87,14 +87,15 @@ void SaveManager::Load() {
     }
     const PlayerData_Storage& r = read.value();
     const std::vector<bool>& defaults = DefaultCarsUnlocked();
-    std::vector<bool> cars = r.carsUnlocked ? *r.carsUnlocked : defaults;
+    std::vector<bool> cars = r.carsUnlocked ? *r.carsUnlocked : std::vector<bool>{};
     if (cars.size() < defaults.size()) {
         engine::Log::warning("The money and cars file lists " + std::to_string(cars.size()) +
                              " cars; the others take their default lock");
         for (size_t i = cars.size(); i < defaults.size(); ++i) cars.push_back(defaults[i]);
     }
+    // The garage shows the game's cars, however many the file lists.
     int32_t car = r.currentCar;
-    if (car < 0 || static_cast<size_t>(car) >= cars.size()) {
+    if (car < 0 || static_cast<size_t>(car) >= defaults.size()) {
         engine::Log::warning("The money and cars file chooses car " + std::to_string(car) +
                              ", which does not exist; car 0 is chosen");
         car = 0;

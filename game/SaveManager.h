@@ -36,9 +36,10 @@ public:
     // True when written.
     bool Save();
     // Reads the file into the three values and checks them: a negative money reads as 0, a missing or
-    // short carsUnlocked takes the defaults for the missing cars, a currentCar without a car reads as
-    // 0. Without a file, with one that holds no readable record (a warning) or with one that cannot
-    // be opened or read (an error saying why), the values stay as they were.
+    // short carsUnlocked takes the defaults for the missing cars, a currentCar that is not one of the
+    // game's cars (those of the defaults) reads as 0; each with a warning. Without a file, with one
+    // that holds no readable record (a warning) or with one that cannot be opened or read (an error
+    // saying why), the values stay as they were.
     void Load();
 
 protected:

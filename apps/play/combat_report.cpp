@@ -13,10 +13,13 @@
 #include "enemies/Zombie.h"
 #include "enemies/ZombieHealth.h"
 #include "enemies/ZombieManager.h"
+#include "game/missionSpawner.h"
+#include "game/waveSpwner.h"
 #include "player/CombatController.h"
 #include "player/HitBox.h"
 #include "player/MeleeWeapon.h"
 #include "player/PlayerHealth.h"
+#include "player/ShootingWeapon.h"
 #include "player/ThirdPersonController_UNARMED.h"
 
 namespace play {
@@ -44,6 +47,29 @@ private:
             return player->gameObject().name();
         return transform().root().gameObject().name();
     }
+};
+
+// Added after the armed controller on the player, so the shot animation event reaches it after the
+// controller has fired; it notes what the gun in hand held before the event.
+class ShotProbe : public ScriptBehaviour {
+    ENGINE_CLASS(ShotProbe, ScriptBehaviour)
+public:
+    void Shooting() {
+        const Ref<CombatController> controller = getComponent<CombatController>();
+        if (!controller || !controller->shooter) return;
+        if (auto* report = Runtime::current().findSystem<CombatReport>())
+            report->shot(*controller, *controller->shooter, ammo_);
+    }
+    ENGINE_METHODS(Shooting)
+
+protected:
+    void update() override {
+        const Ref<CombatController> controller = getComponent<CombatController>();
+        ammo_ = controller && controller->shooter ? controller->shooter->currentAmmo : 0;
+    }
+
+private:
+    int ammo_ = 0;
 };
 
 // Added after the simple zombie's script, so its attack event is heard after the damage was dealt.
@@ -104,6 +130,54 @@ void CombatReport::contact(const std::string& attacker, GameObject& victim) {
     before = now;
 }
 
+void CombatReport::shot(const CombatController& shooter, const ShootingWeapon& gun, int ammoBefore) {
+    if (gun.currentAmmo >= ammoBefore) return;  // the gun was empty: no shot
+    const std::string who = shooter.gameObject().name() + "'s " + gun.gameObject().name();
+    const GameObject* target = gun.hit.gameObject();
+    const Ref<AIHealth> zombie = target ? target->getComponentInParent<AIHealth>() : Ref<AIHealth>();
+    if (!zombie) {
+        say(who + " missed, " + std::to_string(gun.currentAmmo) + " in the magazine");
+        return;
+    }
+    float& before = known(*zombie, zombie->health).last;
+    const float now = zombie->health;
+    const std::string name = zombie->gameObject().name();
+    const std::string damage = number(before - now) + " damage";
+    if (now < before && before > 0 && now <= 0) say(who + " killed " + name + " with " + damage);
+    else if (now < before) say(who + " hit " + name + " for " + damage + ", " + number(now) + " health left");
+    else say(who + " hit " + name + ", which took no damage");
+    before = now;
+}
+
+void CombatReport::reportWaves(int livingZombies) {
+    // A wave starts when its spawner creates it and ends when its last zombie dies.
+    for (WaveWatch& w : waves_) {
+        if (const Ref<missionSpawner>& m = w.mission) {
+            const std::string of = " of " + std::to_string(m->waves.size());
+            if (m->nextWave != w.wave && m->nextWave < static_cast<int>(m->waves.size())) {
+                w.wave = m->nextWave;
+                w.running = true;
+                say("Wave " + std::to_string(w.wave + 1) + of + " started");
+            }
+            if (w.running && livingZombies == 0) {
+                w.running = false;
+                say("Wave " + std::to_string(w.wave + 1) + of + " cleared");
+            }
+        } else if (const Ref<waveSpwner>& s = w.endless) {
+            if (s->_state == SpwanState::Spwaning && !w.running && s->nextWave >= 0 &&
+                s->nextWave < static_cast<int>(s->waves.size())) {
+                w.running = true;
+                w.label = s->waves[static_cast<size_t>(s->nextWave)].Wave;
+                say(w.label + " started");
+            }
+            if (w.running && s->_state != SpwanState::Spwaning && livingZombies == 0) {
+                w.running = false;
+                say(w.label + " cleared");
+            }
+        }
+    }
+}
+
 void CombatReport::watchNewWeapons() {
     auto watch = [](Component& weapon) {
         if (!weapon.gameObject().getComponent<HitProbe>()) weapon.gameObject().addComponent<HitProbe>();
@@ -113,9 +187,16 @@ void CombatReport::watchNewWeapons() {
     for (const Ref<HitBox>& h : findObjectsOfType<HitBox>(true)) watch(*h);
     for (const Ref<Zombie>& z : findObjectsOfType<Zombie>(true))
         if (!z->gameObject().getComponent<AttackEventProbe>()) z->gameObject().addComponent<AttackEventProbe>();
+    for (const Ref<CombatController>& c : findObjectsOfType<CombatController>(true))
+        if (!c->gameObject().getComponent<ShotProbe>()) c->gameObject().addComponent<ShotProbe>();
 }
 
-void CombatReport::sceneLoaded(int) { watchNewWeapons(); }
+void CombatReport::sceneLoaded(int) {
+    watchNewWeapons();
+    std::erase_if(waves_, [](const WaveWatch& w) { return !w.mission && !w.endless; });
+    for (const Ref<missionSpawner>& m : findObjectsOfType<missionSpawner>(true)) waves_.push_back({.mission = m});
+    for (const Ref<waveSpwner>& s : findObjectsOfType<waveSpwner>(true)) waves_.push_back({.endless = s});
+}
 
 void CombatReport::update() {
     watchNewWeapons();
@@ -130,11 +211,18 @@ void CombatReport::update() {
         seen(*player, player->health, player->isDead);
     }
     std::erase_if(players_, [](const Ref<PlayerHealth>& p) { return !p; });
-    for (const Ref<AIHealth>& zombie : findObjectsOfType<AIHealth>())
-        seen(*zombie, zombie->health, zombie->AIManager && zombie->AIManager->isDead);
-    for (const Ref<ZombieHealth>& zombie : findObjectsOfType<ZombieHealth>())
+    int living = 0;
+    for (const Ref<AIHealth>& zombie : findObjectsOfType<AIHealth>()) {
+        const bool dead = zombie->AIManager && zombie->AIManager->isDead;
+        seen(*zombie, zombie->health, dead);
+        living += dead ? 0 : 1;
+    }
+    for (const Ref<ZombieHealth>& zombie : findObjectsOfType<ZombieHealth>()) {
         seen(*zombie, zombie->_health, zombie->isDead);
+        living += zombie->isDead ? 0 : 1;
+    }
     std::erase_if(known_, [](const auto& entry) { return !entry.second.health; });
+    reportWaves(living);
 }
 
 void installCombatReport() { Runtime::current().system<CombatReport>(); }

@@ -14,6 +14,7 @@
 #include "apps/play/play_options.h"
 #include "apps/play/run_log.h"
 #include "apps/play/run_report.h"
+#include "engine/core/layer_settings.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_timeline.h"
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
     const auto layout = engine::AssetDatabase::load<engine::TouchLayoutAsset>("settings/touch_layout.json");
     if (!layout) return 1;
     engine::TouchControls::useLayout(*layout);
+    // The project's layer names, before any scene names them.
+    const auto layers = engine::AssetDatabase::load<engine::LayerSettingsAsset>("settings/layers.json");
+    if (!layers) return 1;
+    layers->install();
     if (!engine::SceneManager::loadBuildList("build.json")) return 1;
     if (options->listControls) {
         const std::string scene = options->scene.empty() && engine::SceneManager::sceneCountInBuildSettings() > 0

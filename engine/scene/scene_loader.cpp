@@ -49,8 +49,19 @@ void LoadContext::define(const std::string& id, Object& object) {
 }
 
 Object* LoadContext::lookup(std::string_view id) const {
-    auto it = ids_.find(std::string(id));
-    return it == ids_.end() ? nullptr : it->second.get();
+    if (auto it = ids_.find(std::string(id)); it != ids_.end()) return it->second.get();
+    // "id/Child/Name": the object at that path under the object (or the component's object) with the id.
+    const size_t slash = id.find('/');
+    if (slash == std::string_view::npos) return nullptr;
+    auto it = ids_.find(std::string(id.substr(0, slash)));
+    if (it == ids_.end() || !it->second) return nullptr;
+    Object* base = it->second.get();
+    const GameObject* go = dynamic_cast<GameObject*>(base);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(base)) go = &c->gameObject();
+    if (!go) return nullptr;
+    Transform* t = go->transform().find(id.substr(slash + 1));
+    return t ? &t->gameObject() : nullptr;
 }
 
 namespace {

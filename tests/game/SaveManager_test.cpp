@@ -96,11 +96,14 @@ TEST_F(SaveManagerTest, ValuesReadFromTheFileAreChecked) {
     };
     const std::vector<Case> cases = {
         {2, 10, true, cars({true, true, true, false}), 2, 10, cars({true, true, true, false}), false},
-        {4, 10, true, cars({true, true, true, false, true}), 4, 10, cars({true, true, true, false, true}), false},
+        {3, 10, true, cars({true, true, true, false, true}), 3, 10, cars({true, true, true, false, true}), false},
+        // More cars listed than the game has: the choice must be one of the game's.
+        {5, 10, true, cars({true, true, true, true, true, true}), 0, 10, cars({true, true, true, true, true, true}),
+         true},
         {7, 10, true, cars({true, true, true, false}), 0, 10, cars({true, true, true, false}), true},
         {-1, 10, true, cars({true, true, true, false}), 0, 10, cars({true, true, true, false}), true},
         {1, -5, true, cars({true, true, false, false}), 1, 0, cars({true, true, false, false}), true},
-        {1, 10, false, {}, 1, 10, cars({true, true, false, false}), false},
+        {1, 10, false, {}, 1, 10, cars({true, true, false, false}), true},
         {1, 10, true, cars({}), 1, 10, cars({true, true, false, false}), true},
         {0, 10, true, cars({false, false}), 0, 10, cars({false, false, false, false}), true},
         {3, 10, true, cars({true}), 3, 10, cars({true, true, false, false}), true},

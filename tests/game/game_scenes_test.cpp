@@ -15,6 +15,7 @@
 #include "game/PlayerData_Storage.h"
 #include "game/SaveManager.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/game_settings.h"
 
 using namespace engine;
 
@@ -25,6 +26,7 @@ protected:
     GameScenesTest() : GameTest(game_test::config(3, GAME_ASSET_DIR)) {
         EXPECT_TRUE(SceneManager::loadBuildList("build.json"));
     }
+    void SetUp() override { testing_support::installGameSettings(); }
     void open(int buildIndex) { ASSERT_TRUE(SceneManager::openBuildIndex(buildIndex).isValid()); }
     // Steps until the active scene has the build index, at most `limit` frames; false when it never does.
     bool runUntilScene(int buildIndex, int limit = 30) {

@@ -13,16 +13,18 @@
 #include "player/PlayerHealth.h"
 #include "player/ThirdPersonController_UNARMED.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/game_settings.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kUnarmedLevel = 5;  // its place in the build list
+constexpr int kUnarmedLevel = 7;  // its place in the build list
 
 class UnarmedLevelTest : public game_test::GameTest {
 protected:
     UnarmedLevelTest() : GameTest(game_test::config(3, GAME_ASSET_DIR)) {}
+    void SetUp() override { testing_support::installGameSettings(); }
 
     // Steps until the active scene has the build index; false when it does not within `limit` frames.
     bool runUntilScene(int buildIndex, int limit) {

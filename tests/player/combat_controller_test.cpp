@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/detail/runtime_state.h"
@@ -379,9 +380,13 @@ TEST_F(CombatControllerTest, GunTurnsTowardItsTargetButKeepsTheRotationForATarge
     holder->selectWeapon();
     controller->combatAttacks = {step("Rifle Attack", 1, weaponType::rifle)};
     controller->currentAttacks.clear();
+    // A body on the sight's layer: what the camera has at its centre is the gun's target.
     GameObject& target = GameObject::create("Target");
-    BoxCollider& box = target.addComponent<BoxCollider>();
+    target.setLayer(8);
+    target.addComponent<CharacterController>();
     const Ref<ShootingWeapon> gun = rifle->getComponent<ShootingWeapon>();
+    gun->EnemyLayer = LayerMask(1 << 8);
+    Transform& camera = GameObject::find("Camera")->transform();
     frames(2);
     ASSERT_TRUE(controller->shooter);
 
@@ -395,15 +400,18 @@ TEST_F(CombatControllerTest, GunTurnsTowardItsTargetButKeepsTheRotationForATarge
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         player->transform().setEulerAngles({0, 30, 0});
+        target.setActive(true);
         target.transform().setPosition(player->transform().position() + c.offset);
-        gun->hit.collider = Ref<Collider>(&box);
+        camera.lookAt(target.transform().position());
         gun->currentAmmo = 3;
-        gun->isready = true;
+        frames(1);
+        ASSERT_TRUE(gun->isready);
         frames(1);
         EXPECT_QUAT_NEAR(player->transform().rotation(), c.expected, 0.01f);
         EXPECT_TRUE(controller->isAttacking);
-        gun->isready = false;
+        target.setActive(false);
         frames(3);
+        EXPECT_FALSE(gun->isready);
         ASSERT_FALSE(controller->isAttacking);
     }
 }

@@ -167,6 +167,26 @@ TEST_F(SceneTest, ATemplateInstantiatesWithItsInnerReferencesRemapped) {
     EXPECT_EQ(GameObject::findGameObjectsWithTag("Enemy").size(), 2u);
 }
 
+TEST_F(SceneTest, AReferenceReachesAnObjectInsideATemplateInstanceByItsPath) {
+    const std::string text = R"({"type": "Scene", "objects": [
+        {"prefab": "engine/holder_prefab.json", "id": "z1", "name": "Zombie 1"},
+        {"name": "Follower", "components": [{"type": "FieldHolder", "fields": {
+            "targetTransform": "#z1/Hand", "target": "#z1/Nowhere"}}]}]})";
+    std::string err;
+    auto scene = detail::parseScene(text, "inline", &err);
+    ASSERT_TRUE(scene) << err;
+    Ref<FieldHolder> follower;
+    Transform* hand = nullptr;
+    for (const auto& o : scene->objects) {
+        if (o->name() == "Follower") follower = o->getComponent<FieldHolder>();
+        if (o->name() == "Zombie 1") hand = o->transform().find("Hand");
+    }
+    ASSERT_TRUE(follower && hand);
+    EXPECT_EQ(follower->targetTransform.get(), hand);
+    EXPECT_FALSE(follower->target);
+    EXPECT_TRUE(log.contains("no object or component has the id 'z1/Nowhere'"));
+}
+
 TEST_F(SceneTest, InstantiatingUnderAParentKeepsTheLocalPlacement) {
     auto& tmpl = GameObject::create("tmpl");
     tmpl.transform().setPosition({1, 0, 0});
