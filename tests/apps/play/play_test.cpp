@@ -1,7 +1,6 @@
 // The headless program end to end: the README's play-through tells its story (scene loads, the
 // scripted input, save files, the fight, repeated lines summed up), the parkour run its moves and
-// items, and --list-controls lists the
-// names a scripted input may use.
+// items, and --list-controls lists the names a scripted input may use.
 
 #include <gtest/gtest.h>
 
