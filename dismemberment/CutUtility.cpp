@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "engine/math/vecmath.h"
+#include "engine/render/renderer.h"
 #include "dismemberment/ExecutionCutExtensions.h"
+#include "dismemberment/MeshCutJobs.h"
+#include "dismemberment/ObjectCreationUtility.h"
+#include "dismemberment/RendMesh.h"
+#include "dismemberment/RendMultiCut.h"
+#include "dismemberment/Rendvane.h"
 
 namespace Quillmarsh::Rendvane {
 
@@ -162,6 +169,31 @@ void CutUtility::RemoveUsedChildren(std::vector<UsedBonesClass>& usedBonesClasse
 Vector3 CutUtility::GetCutDirection(const engine::Transform& transform, Vector3 boundsCenter, Vector3 cutCenter) {
     const Vector3 d = transform.transformPoint(boundsCenter) - cutCenter;
     return engine::vm::normalizesafe(engine::vm::float3(d));
+}
+
+SubModuleObjectClass CutUtility::CreateSubModuleObjectClass(RendMultiCut& rendMultiCut, ChunkClass& chunkClass,
+                                                            const engine::Transform& transform,
+                                                            const std::vector<engine::Vector3>& bakedVertices,
+                                                            BoneTag boneTag) {
+    SubModuleObjectClass record;
+    MeshCutJobs::IndexesSnapshotExplosion(transform, chunkClass, bakedVertices);
+    if (!rendMultiCut._rendvane) return record;
+    const std::string name = rendMultiCut.gameObject().name() + " - " + chunkClass.boneName + " - " +
+                             std::to_string(chunkClass.cutIndexClassIndex);
+    const engine::Ref<engine::GameObject> obj =
+        ObjectCreationUtility::CreateMeshObject(*rendMultiCut._rendvane, chunkClass.mesh, name, boneTag);
+    if (!obj) return record;
+    obj->transform().setPositionAndRotation(transform.position(), transform.rotation());
+    record.obj = obj;
+    record.mesh = chunkClass.mesh;
+    record.renderer = obj->getComponent<engine::Renderer>();
+    record.cutCenters = chunkClass.cutCenters;
+    record.boneTag = boneTag;
+    record.boundsSize = chunkClass.boundsSize;
+    RendMesh& rendMesh = obj->addComponent<RendMesh>();
+    rendMesh._rendMultiCut.reset(&rendMultiCut);
+    rendMesh._boneName = chunkClass.boneName;
+    return record;
 }
 
 }  // namespace Quillmarsh::Rendvane

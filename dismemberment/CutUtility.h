@@ -1,8 +1,8 @@
 #pragma once
 // The planner of a cut: which precomputed cut position a hit chooses, which chunks leave the body with
 // it (respecting every earlier cut of the character), the vertex selection of the part cut off, the
-// log of cuts on the remaining body, and the direction of the cut. It works on the cut records and
-// selections only and creates no objects.
+// log of cuts on the remaining body, and the direction of the cut; and the part object of one chunk of
+// a limb cut off in mesh form.
 
 #include <cstdint>
 #include <memory>
@@ -11,14 +11,18 @@
 
 #include "engine/core/transform.h"
 #include "engine/math/vector.h"
+#include "dismemberment/BoneTag.h"
 #include "dismemberment/BonesClass.h"
 #include "dismemberment/BonesStorageClass.h"
 #include "dismemberment/ChunkClass.h"
 #include "dismemberment/ExecutionCutClass.h"
 #include "dismemberment/Rendvane.h"
+#include "dismemberment/SubModuleObjectClass.h"
 #include "dismemberment/UsedBonesClass.h"
 
 namespace Quillmarsh::Rendvane {
+
+class RendMultiCut;
 
 class CutUtility {
 public:
@@ -56,6 +60,16 @@ public:
     // when its squared length is not above the smallest normal float.
     static engine::Vector3 GetCutDirection(const engine::Transform& transform, engine::Vector3 boundsCenter,
                                            engine::Vector3 cutCenter);
+
+    // One chunk of a cut-off limb as a part object: the chunk posed by `bakedVertices` (the
+    // character's posed positions, in the space of the skinned renderer's `transform`) and capped,
+    // made into a part of the root's character named "<root> - <bone> - <cut index>", placed at
+    // `transform`, and given a RendMesh routing to `rendMultiCut`. The record shares the chunk's cap
+    // centres; its centre, force and mass keep their defaults.
+    static SubModuleObjectClass CreateSubModuleObjectClass(RendMultiCut& rendMultiCut, ChunkClass& chunkClass,
+                                                           const engine::Transform& transform,
+                                                           const std::vector<engine::Vector3>& bakedVertices,
+                                                           BoneTag boneTag);
 
 private:
     // Chunks `cutIndex` to `usedCutIndex` - 1 (to the last when `usedCutIndex` is -1). With

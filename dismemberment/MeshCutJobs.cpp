@@ -5,11 +5,13 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/assets.h"
 #include "engine/jobs/job_system.h"
 #include "dismemberment/FindConnectionsJob.h"
 #include "dismemberment/GetOppositeIndexJob.h"
 #include "dismemberment/GetVerticesOnCutSideJob.h"
 #include "dismemberment/TriangleMappingJob.h"
+#include "dismemberment/StitchUtility.h"
 
 namespace Quillmarsh::Rendvane {
 
@@ -229,6 +231,50 @@ std::vector<int32_t> MeshCutJobs::GetInfluencingBones(const engine::Mesh& mesh, 
         add(w.weight3, w.boneIndex3);
     }
     return bones;
+}
+
+void MeshCutJobs::IndexesSnapshotExplosion(const engine::Transform& smrTransform, ChunkClass& chunkClass,
+                                           const std::vector<engine::Vector3>& bakedVertices) {
+    if (!chunkClass.mesh) return;
+    engine::Mesh& mesh = *chunkClass.mesh;
+    std::vector<engine::Vector3> positions = mesh.vertices();
+    const size_t pairs = std::min(chunkClass.keys.size(), chunkClass.values.size());
+    for (size_t k = 0; k < pairs; ++k) {
+        const int32_t key = chunkClass.keys[k], value = chunkClass.values[k];
+        if (key < 0 || value < 0 || static_cast<size_t>(key) >= bakedVertices.size() ||
+            static_cast<size_t>(value) >= positions.size())
+            continue;
+        positions[static_cast<size_t>(value)] = bakedVertices[static_cast<size_t>(key)];
+    }
+
+    auto at = [&](int32_t index) {
+        return index >= 0 && static_cast<size_t>(index) < positions.size() ? positions[static_cast<size_t>(index)]
+                                                                            : engine::Vector3::zero();
+    };
+    std::vector<engine::Vector3> centres;
+    centres.reserve(chunkClass.indexClasses.size());
+    for (const ExplosionIndexClass& cap : chunkClass.indexClasses) {
+        const auto& ring = cap.cutIndexes;
+        if (ring.empty()) {
+            centres.push_back(engine::Vector3::zero());
+            continue;
+        }
+        const size_t s = ring.size() / 4;
+        const engine::Vector3 centre = (at(ring[0]) + at(ring[s]) + at(ring[2 * s]) + at(ring[3 * s])) * 0.25f;
+        centres.push_back(centre);
+        for (const int32_t sew : cap.sewIndexes)
+            if (sew >= 0 && static_cast<size_t>(sew) < positions.size()) positions[static_cast<size_t>(sew)] = centre;
+    }
+    for (engine::Vector3& centre : centres)
+        if (!(centre == engine::Vector3::zero())) centre = smrTransform.transformPoint(centre);
+
+    chunkClass.cutCenters = centres;
+    mesh.setVertices(positions);
+    mesh.recalculateBounds();
+    const engine::Ref<engine::Mesh> capped = StitchUtility::StitchCutMesh(smrTransform, chunkClass, centres);
+    // Only this record held the posed mesh; the capped one takes its place.
+    engine::AssetStore::release(mesh);
+    chunkClass.mesh = capped;
 }
 
 }  // namespace Quillmarsh::Rendvane

@@ -1,7 +1,7 @@
 #pragma once
 // Mesh builds and queries over the source mesh: the remaining body's and a ragdoll limb's rebuild from
-// a vertex selection, and the edit-time queries a cut-data bake is built from (each of those runs one
-// job on the job system and waits for it).
+// a vertex selection, the posing of a chunk as the character stands, and the edit-time queries a
+// cut-data bake is built from (each of those runs one job on the job system and waits for it).
 
 #include <cstdint>
 #include <unordered_map>
@@ -12,6 +12,7 @@
 #include "engine/mesh/mesh.h"
 #include "dismemberment/ExecutionCutClass.h"
 #include "dismemberment/MeshDataClass.h"
+#include "dismemberment/ChunkClass.h"
 #include "dismemberment/MeshNativeDataClass.h"
 
 namespace Quillmarsh::Rendvane {
@@ -60,6 +61,15 @@ public:
     // The bone indexes with a weight above 0 on the given vertices, in first-seen order (vertices in
     // order, influences 0 to 3). Vertices beyond the mesh's bone weights are passed over.
     static std::vector<int32_t> GetInfluencingBones(const engine::Mesh& mesh, const std::vector<int32_t>& vertexIndexes);
+
+    // Poses the chunk as the character stands and caps it. `bakedVertices` are the posed positions of
+    // the character's mesh (source numbering, the space of `smrTransform`). Each cap's centre is the
+    // mean of four ring vertices spread over the ring, its sew vertices move there, and
+    // chunkClass.cutCenters receives the centres in world space (zero for an empty ring).
+    // chunkClass.mesh is replaced by the capped mesh; the mesh it replaces is destroyed. Runs on the
+    // calling thread.
+    static void IndexesSnapshotExplosion(const engine::Transform& smrTransform, ChunkClass& chunkClass,
+                                         const std::vector<engine::Vector3>& bakedVertices);
 };
 
 }  // namespace Quillmarsh::Rendvane
