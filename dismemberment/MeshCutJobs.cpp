@@ -145,10 +145,10 @@ bool MeshCutJobs::IndexesSnapshotCut(const engine::Transform& smrTransform, cons
     mesh.setBindposes(snapshot.bindposes);
     mesh.setSubMeshCount(subMeshCount + 1);
     for (int j = 0; j < subMeshCount; ++j) {
-        mesh.setTriangles(outputs[static_cast<size_t>(j)].asSpan(), j);
+        mesh.setTriangles(outputs[static_cast<size_t>(j)].asSpan(), j, false);
         outputs[static_cast<size_t>(j)].dispose();
     }
-    mesh.setTriangles(capTriangles, subMeshCount);
+    mesh.setTriangles(capTriangles, subMeshCount, false);
 
     for (Vector3& centre : cutCenters) centre = smrTransform.transformPoint(centre);
     return true;
