@@ -1,6 +1,7 @@
 // Remapping and compacting the triangles of a 100,000-triangle mesh through a vertex map, as a cut
-// rebuilds a body: one job per sub-mesh on the job system, the same work on one thread, and a plain
-// copy of the same index buffer as the lower bound.
+// rebuilds a body: one job per sub-mesh on the job system, the same work on one thread, the same work
+// through a flat table indexed by source vertex (the reference of the hash map: x_flat_table), and a
+// plain copy of the same index buffer as the lower bound.
 
 #include <cstring>
 #include <random>
@@ -37,8 +38,29 @@ struct TriangleMappingJob {
     }
 };
 
+// The same remap through a flat table: the new index of each source vertex, -1 for a dropped one.
+struct FlatMappingJob {
+    NativeArray<int> map;
+    NativeArray<int> triangles;
+    NativeList<int> kept;
+    void execute() {
+        const int* m = map.begin();
+        const int* t = triangles.begin();
+        const int n = triangles.length();
+        for (int i = 0; i + 2 < n; i += 3) {
+            const int a = m[t[i]], b = m[t[i + 1]], c = m[t[i + 2]];
+            if ((a | b | c) >= 0) {
+                kept.add(a);
+                kept.add(b);
+                kept.add(c);
+            }
+        }
+    }
+};
+
 struct Fixture {
     NativeHashMap<int, int> map{kVertices, Allocator::Persistent};
+    NativeArray<int> flat{kVertices, Allocator::Persistent};
     std::vector<NativeArray<int>> subMeshes;
     std::vector<int> whole;
     NativeArray<JobHandle> handles{kSubMeshes, Allocator::Persistent};
@@ -47,8 +69,13 @@ struct Fixture {
         // Neighbouring triangles share vertices, as in a real mesh; the map keeps 90% of the vertices.
         std::mt19937 rng(5);
         int next = 0;
-        for (int v = 0; v < kVertices; ++v)
-            if (rng() % 10 != 0) map.set(v, next++);
+        for (int v = 0; v < kVertices; ++v) {
+            flat[v] = -1;
+            if (rng() % 10 != 0) {
+                flat[v] = next;
+                map.set(v, next++);
+            }
+        }
         for (int s = 0; s < kSubMeshes; ++s) {
             std::vector<int> tris;
             for (int t = 0; t < kTriangles / kSubMeshes; ++t) {
@@ -62,6 +89,7 @@ struct Fixture {
     ~Fixture() {
         for (auto& a : subMeshes) a.dispose();
         handles.dispose();
+        flat.dispose();
         map.dispose();
     }
     double lowerBound() {
@@ -70,6 +98,15 @@ struct Fixture {
             std::memcpy(copy.data(), whole.data(), whole.size() * sizeof(int));
             benchmark::DoNotOptimize(copy.data());
             benchmark::ClobberMemory();
+        });
+    }
+    // Seconds for the remap through the flat table on one thread.
+    double flatTable() {
+        return mesh_bench::secondsPerCall([&] {
+            build([&](std::vector<NativeList<int>>& outputs) {
+                for (int s = 0; s < kSubMeshes; ++s)
+                    run(FlatMappingJob{flat, subMeshes[static_cast<size_t>(s)], outputs[static_cast<size_t>(s)]});
+            });
         });
     }
     template <class Run>
@@ -101,14 +138,29 @@ BENCHMARK(BM_RemapTrianglesOneJobPerSubMesh)->Unit(benchmark::kMicrosecond)->Use
 void BM_RemapTrianglesOneThread(benchmark::State& state) {
     Runtime runtime;
     Fixture f;
+    const double flat = f.flatTable();
     mesh_bench::runWithRatio(state, f.lowerBound(), [&] {
         f.build([&](std::vector<NativeList<int>>& outputs) {
             for (int s = 0; s < kSubMeshes; ++s)
                 run(TriangleMappingJob{f.map, f.subMeshes[static_cast<size_t>(s)], outputs[static_cast<size_t>(s)]});
         });
     });
+    state.counters["x_flat_table"] = state.counters["x_lower_bound"] * state.counters["lower_bound_us"] / (flat * 1e6);
+    state.counters["Mtriangles/s"] = kTriangles / (state.counters["x_lower_bound"] * state.counters["lower_bound_us"]);
 }
 BENCHMARK(BM_RemapTrianglesOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_RemapTrianglesFlatTableOneThread(benchmark::State& state) {
+    Runtime runtime;
+    Fixture f;
+    mesh_bench::runWithRatio(state, f.lowerBound(), [&] {
+        f.build([&](std::vector<NativeList<int>>& outputs) {
+            for (int s = 0; s < kSubMeshes; ++s)
+                run(FlatMappingJob{f.flat, f.subMeshes[static_cast<size_t>(s)], outputs[static_cast<size_t>(s)]});
+        });
+    });
+}
+BENCHMARK(BM_RemapTrianglesFlatTableOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CopyIndexBufferLowerBound(benchmark::State& state) {
     Fixture f;
