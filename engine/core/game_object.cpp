@@ -33,6 +33,9 @@ GameObject::GameObject() {
 }
 
 GameObject::~GameObject() {
+    // Still in a scene only when the scene itself goes (a template's, say).
+    if (scene_)
+        for (auto& c : components_) scene_->components.remove(*c);
     // Components go in reverse order; the transform, which others may read, goes last.
     while (!components_.empty()) components_.pop_back();
 }
@@ -88,9 +91,7 @@ Component* GameObject::addComponent(const ClassInfo& type) {
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> c) {
-    c->owner_ = this;
-    Component& ref = *c;
-    components_.push_back(std::move(c));
+    Component& ref = detail::attachComponentQuietly(*this, std::move(c));
     detail::syncComponent(ref);
     return ref;
 }
@@ -165,7 +166,16 @@ void forEachLiveObject(const std::function<bool(GameObject&)>& fn) {
         SceneData& scene = *s->scenes[si];
         if (!scene.running()) continue;
         for (size_t i = 0; i < scene.objects.size(); ++i)
-            if (!fn(*scene.objects[i])) return;
+            if (scene.objects[i] && !fn(*scene.objects[i])) return;
+    }
+}
+
+void forEachRunningIndex(bool (*visit)(void* ctx, ComponentIndex&), void* ctx) {
+    RuntimeState* s = stateIfAny();
+    if (!s) return;
+    for (size_t si = 0; si < s->scenes.size(); ++si) {
+        SceneData& scene = *s->scenes[si];
+        if (scene.running() && !visit(ctx, scene.components)) return;
     }
 }
 }  // namespace detail

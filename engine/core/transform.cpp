@@ -138,6 +138,7 @@ int Transform::getSiblingIndex() const {
     if (!parent_) {
         int i = 0;
         for (auto& o : detail::sceneOf(gameObject()).objects) {
+            if (!o) continue;
             if (&o->transform() == this) return i;
             if (!o->transform().parent_) ++i;
         }

@@ -45,7 +45,10 @@ struct SceneData {
     int buildIndex = -1;
     SceneState state;
     bool keepsObjects = false;  // the scene that holds objects kept across loads
-    std::vector<std::unique_ptr<GameObject>> objects;  // creation order
+    // Creation order. Null where an object left; the holes are squeezed out as they pile up.
+    std::vector<std::unique_ptr<GameObject>> objects;
+    size_t objectHoles = 0;
+    ComponentIndex components;  // of the objects above, by type
 };
 SceneData* sceneByHandle(int handle);
 
@@ -170,6 +173,10 @@ RuntimeState* stateIfAny();
 // Lifecycle entry points of the object model (core/lifecycle.cpp).
 void syncActivation(GameObject& root);  // after activation or hierarchy changed
 void syncComponent(Component& component);
+// Structural edits for loaders and cloning, without lifecycle callbacks (syncActivation follows).
+void linkChild(Transform& child, Transform& parent);  // appends child to parent's children
+void setActiveSelfQuietly(GameObject& object, bool active);
+Component& attachComponentQuietly(GameObject& object, std::unique_ptr<Component> component);
 void runPendingStarts();
 void startIfReady(ScriptBehaviour& behaviour);
 void markDestroyPending(Object& object);  // the object and, for a scene object, its subtree
