@@ -171,7 +171,7 @@ void BM_ScriptsWithoutFrameCallbacks(benchmark::State& state) {
     runFrames(state, runtime, reference);
     state.counters["scripts"] = n;
 }
-BENCHMARK(BM_ScriptsWithoutFrameCallbacks)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptsWithoutFrameCallbacks)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_SleepingRoutines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -185,7 +185,7 @@ void BM_SleepingRoutines(benchmark::State& state) {
     runFrames(state, runtime, reference);
     state.counters["routines"] = n;
 }
-BENCHMARK(BM_SleepingRoutines)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SleepingRoutines)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // ---- creating and destroying ---------------------------------------------------------------------
 

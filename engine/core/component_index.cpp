@@ -47,8 +47,13 @@ bool ComponentIndex::before(const Component& a, const Component& b) {
     return sa != sb ? sa < sb : a.order_ < b.order_;
 }
 
-void ComponentIndex::add(Component& c) {
+uint32_t ComponentIndex::typeOf(Component& c) {
     if (c.typeId_ == UINT32_MAX) c.typeId_ = typeIdOf(c);
+    return c.typeId_;
+}
+
+void ComponentIndex::add(Component& c) {
+    typeOf(c);
     while (lists_.size() <= c.typeId_) lists_.push_back(std::make_unique<TypeList>());
     TypeList& l = *lists_[c.typeId_];
     if (const Component* last = l.items.back(); last && before(c, *last)) l.sorted = false;

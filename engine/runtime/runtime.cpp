@@ -211,7 +211,6 @@ void Runtime::step(float dt) {
     // 12, 13. destruction and scene switches
     processDestruction(s);
     detail::processSceneSwitches();
-    detail::compactBehaviours();
 }
 
 void Runtime::run(int frames) {

@@ -63,6 +63,8 @@ public:
 
     // True when the scene's order puts a before b.
     static bool before(const Component& a, const Component& b);
+    // The number of c's dynamic type (see componentTypeCount).
+    static uint32_t typeOf(Component& c);
 
 private:
     struct TypeList {

@@ -57,21 +57,28 @@ SceneData* sceneByHandle(int handle);
 struct RoutinePending {
     uint32_t slot;
     uint32_t generation;
+    uint64_t order = 0;  // when the wait was made: waits due in one phase resume in this order
 };
 
+// What each resume reads, kept small; the rest of a routine's state is in RoutineLinks.
 struct RoutineEntry {
     Routine::Handle coro;
-    Ref<ScriptBehaviour> owner;
     uint32_t generation = 1;
+    int registeredFrame = 0;  // a wait resumes in a later frame than it was made in
     bool live = false;
     bool running = false;  // inside resume()
     bool killed = false;   // stopped while running: ends when it next suspends
+    bool timed = false;    // its wait is in the timer queue
     Wait::Kind waitKind = Wait::Kind::Frame;
-    double resumeAt = 0;       // scaled time, for Seconds
-    int registeredFrame = 0;   // a frame wait resumes in a later frame than it was made in
+};
+struct RoutineLinks {
+    Ref<ScriptBehaviour> owner;
     std::vector<RoutinePending> waiters;  // routines waiting for this one to end
 };
 
+// Frame waits sit in a list of the next frame's resumes; waits of seconds sit in a timer queue, so
+// that routines that sleep cost nothing until they are due. Resumption order is the order in which
+// the waits were made.
 class RoutineScheduler {
 public:
     using Pending = RoutinePending;
@@ -93,14 +100,33 @@ public:
     size_t liveCount() const;
 
 private:
+    struct Timer {
+        double resumeAt;
+        Pending wait;
+        int registeredFrame;
+    };
+    struct LaterTimer {  // the timer queue's order: the earliest on top, then the earliest made
+        bool operator()(const Timer& a, const Timer& b) const {
+            return a.resumeAt != b.resumeAt ? a.resumeAt > b.resumeAt : a.wait.order > b.wait.order;
+        }
+    };
     bool current(const Pending& p) const;
     void resume(uint32_t slot);
     void kill(uint32_t slot);
     void release(uint32_t slot, bool finished);
-    void resumeAll(std::vector<Pending>& list);
+    void waitFrame(uint32_t slot);
+    void resumeAll(std::vector<Pending>& list, std::vector<Pending>& batch);
+    void dropStaleTimers();
     std::vector<RoutineEntry> entries_;
+    std::vector<RoutineLinks> links_;  // by slot, as entries_
     std::vector<uint32_t> free_;
-    std::vector<Pending> updateWaiters_, fixedWaiters_, endWaiters_;
+    uint64_t nextOrder_ = 0;
+    std::vector<Pending> frameWaiters_, fixedWaiters_, endWaiters_;
+    std::vector<Timer> timers_;  // a heap by LaterTimer
+    size_t staleTimers_ = 0;     // entries of timers_ whose routine has ended
+    // Reused by the phases, so that a frame allocates nothing.
+    std::vector<Pending> batch_, keep_, fixedBatch_, endBatch_;
+    std::vector<Timer> due_, notYet_;
 };
 
 struct InvokeEntry {
@@ -154,8 +180,8 @@ struct RuntimeState {
     std::optional<PendingLoad> pendingLoad;
     std::vector<AsyncLoad> asyncLoads;
 
-    // scripts
-    std::vector<ScriptBehaviour*> behaviours;  // update order; null entries are compacted each frame
+    // scripts: for each per-frame pass, those whose class defines its callback, in the order they woke
+    IndexedList<ScriptBehaviour> passes[kScriptPassCount];
     std::vector<Ref<ScriptBehaviour>> pendingStart;
     RoutineScheduler routines;
     std::vector<InvokeEntry> invokes;
@@ -186,7 +212,7 @@ void runFixedUpdate();
 void runUpdate();
 void runLateUpdate();
 void runOnGUI();
-void compactBehaviours();
+void registerBehaviour(ScriptBehaviour& behaviour);
 void unregisterBehaviour(ScriptBehaviour& behaviour);
 SceneData& sceneOf(const GameObject& object);
 void setObjectScene(GameObject& object, SceneData* scene);
