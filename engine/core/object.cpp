@@ -10,12 +10,11 @@ namespace engine {
 
 namespace detail {
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 struct SlotTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never handed out
+    // By slot: the generation of its current or next object, and what Refs read (LiveGenerations).
+    // Slot 0 is never handed out.
+    std::vector<uint32_t> generation = std::vector<uint32_t>(1, 1);
+    std::vector<uint32_t> live = std::vector<uint32_t>(1, 0);
     std::vector<uint32_t> free;
     int nextId = 0;
 };
@@ -24,12 +23,11 @@ SlotTable& table() {
     static SlotTable* t = new SlotTable;
     return *t;
 }
-}  // namespace
-
-uint32_t slotGeneration(uint32_t slot) {
-    const auto& s = table().slots;
-    return slot < s.size() && s[slot].object ? s[slot].generation : 0;
+void publish(const SlotTable& t) {
+    liveGenerations.data = t.live.data();
+    liveGenerations.size = static_cast<uint32_t>(t.live.size());
 }
+}  // namespace
 }  // namespace detail
 
 Object::Object() {
@@ -40,18 +38,20 @@ Object::Object() {
         slot_ = t.free.back();
         t.free.pop_back();
     } else {
-        slot_ = static_cast<uint32_t>(t.slots.size());
-        t.slots.emplace_back();
+        slot_ = static_cast<uint32_t>(t.generation.size());
+        t.generation.push_back(1);
+        t.live.push_back(0);
+        detail::publish(t);
     }
-    t.slots[slot_].object = this;
-    generation_ = t.slots[slot_].generation;
+    generation_ = t.generation[slot_];
+    t.live[slot_] = generation_;
 }
 
 Object::~Object() {
     auto& t = detail::table();
-    auto& s = t.slots[slot_];
-    s.object = nullptr;
-    if (++s.generation == 0) s.generation = 1;
+    t.live[slot_] = 0;
+    uint32_t& g = t.generation[slot_];
+    if (++g == 0) g = 1;
     t.free.push_back(slot_);
 }
 

@@ -43,7 +43,14 @@ public:
 
 namespace detail {
 struct ObjectAccess;
-uint32_t slotGeneration(uint32_t slot);
+// The generation of each slot's live object, 0 for a free slot; every Ref reads it. Kept up to date by
+// the slot table (object.cpp), which is never freed.
+struct LiveGenerations {
+    const uint32_t* data = nullptr;
+    uint32_t size = 0;
+};
+inline LiveGenerations liveGenerations;
+inline uint32_t slotGeneration(uint32_t slot) { return slot < liveGenerations.size ? liveGenerations.data[slot] : 0; }
 }  // namespace detail
 
 class Object {
