@@ -47,8 +47,8 @@ bool ComponentIndex::before(const Component& a, const Component& b) {
     return sa != sb ? sa < sb : a.order_ < b.order_;
 }
 
-uint32_t ComponentIndex::typeOf(Component& c) {
-    if (c.typeId_ == UINT32_MAX) c.typeId_ = typeIdOf(c);
+uint32_t ComponentIndex::numberType(Component& c) {
+    c.typeId_ = typeIdOf(c);
     return c.typeId_;
 }
 

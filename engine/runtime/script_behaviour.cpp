@@ -18,14 +18,16 @@ std::vector<uint8_t>& typesWithoutCallback() {
     static auto* v = new std::vector<uint8_t>;
     return *v;
 }
-bool lacksCallback(uint32_t type, detail::ScriptPass pass) {
+// Beside the passes, a bit for onAnimatorMove.
+constexpr int kAnimatorMoveBit = detail::kScriptPassCount;
+bool lacksCallback(uint32_t type, int bit) {
     const auto& v = typesWithoutCallback();
-    return type < v.size() && (v[type] & (1u << pass));
+    return type < v.size() && (v[type] & (1u << bit));
 }
-void markLacksCallback(uint32_t type, detail::ScriptPass pass) {
+void markLacksCallback(uint32_t type, int bit) {
     auto& v = typesWithoutCallback();
     if (v.size() <= type) v.resize(type + 1, 0);
-    v[type] = static_cast<uint8_t>(v[type] | (1u << pass));
+    v[type] = static_cast<uint8_t>(v[type] | (1u << bit));
 }
 }  // namespace
 
@@ -142,12 +144,22 @@ void guardedCall(Object& script, const char* callbackName, void (*thunk)(void*),
 }
 
 bool callAnimatorMove(ScriptBehaviour& script) {
+    const uint32_t type = ComponentIndex::typeOf(script);
     gDefaultAnimatorMoveRan = false;
     auto call = [&] { script.onAnimatorMove(); };
     guarded(script, "onAnimatorMove", call);
     const bool handled = !gDefaultAnimatorMoveRan;
+    if (!handled) markLacksCallback(type, kAnimatorMoveBit);
     gDefaultAnimatorMoveRan = false;
     return handled;
+}
+
+ScriptBehaviour* rootMotionScript(Component& c) {
+    const uint32_t type = ComponentIndex::typeOf(c);
+    if (lacksCallback(type, kAnimatorMoveBit)) return nullptr;
+    auto* s = componentAs<ScriptBehaviour>(c);
+    if (!s) markLacksCallback(type, kAnimatorMoveBit);  // not a script: nothing to call, ever
+    return s;
 }
 
 }  // namespace detail

@@ -97,6 +97,9 @@ void guarded(Object& script, const char* callbackName, Fn& fn) {
 }
 // Calls the script's onAnimatorMove; true when the script handles root motion.
 bool callAnimatorMove(ScriptBehaviour& script);
+// The component as a script that may handle root motion; null for other components and for scripts
+// whose class is known to leave root motion to the animator.
+ScriptBehaviour* rootMotionScript(Component& component);
 }  // namespace detail
 
 template <class Fn>

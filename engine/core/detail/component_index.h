@@ -8,12 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/detail/indexed_list.h"
-
-namespace engine {
-class ClassInfo;
-class Component;
-}  // namespace engine
 
 namespace engine::detail {
 
@@ -64,13 +60,14 @@ public:
     // True when the scene's order puts a before b.
     static bool before(const Component& a, const Component& b);
     // The number of c's dynamic type (see componentTypeCount).
-    static uint32_t typeOf(Component& c);
+    static uint32_t typeOf(Component& c) { return c.typeId_ != UINT32_MAX ? c.typeId_ : numberType(c); }
 
 private:
     struct TypeList {
         IndexedList<Component> items;
         bool sorted = true;
     };
+    static uint32_t numberType(Component& c);
     IndexedList<Component>& ordered(uint32_t type);
     std::vector<Component*> merged(const std::vector<uint32_t>& types);
     std::vector<std::unique_ptr<TypeList>> lists_;  // by type id
