@@ -96,6 +96,9 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    // activeInHierarchy as of hierarchyVersion() == activeCheckedAt_ (see game_object.cpp).
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeCheckedAt_ = 0;
     bool lifecycleActive_ = false;  // active in a running scene, as the lifecycle last saw it
     uint32_t sceneSlot_ = 0;        // place in its scene's list of objects
     uint32_t componentsAdded_ = 1;  // the transform was the first
@@ -110,6 +113,9 @@ template <class T> Ref<T> findObjectOfType(bool includeInactive = false);
 namespace engine {
 
 namespace detail {
+// Called wherever an object's active flag or a transform's parent changes: cached activeInHierarchy
+// answers older than the change are read again.
+void hierarchyChanged();
 // The objects of the running scenes in order; stops when fn returns false.
 void forEachLiveObject(const std::function<bool(GameObject&)>& fn);
 // The component index of each running scene in order; stops when visit returns false.

@@ -65,10 +65,12 @@ void syncActivation(GameObject& root) { LifecycleAccess::syncNode(root, Lifecycl
 void linkChild(Transform& child, Transform& parent) {
     LifecycleAccess::parent(child) = &parent;
     LifecycleAccess::children(parent).push_back(&child);
+    hierarchyChanged();
 }
 
 void setActiveSelfQuietly(GameObject& object, bool active) {
     LifecycleAccess::activeSelf(object) = active;
+    hierarchyChanged();
 }
 
 Component& attachComponentQuietly(GameObject& object, std::unique_ptr<Component> component) {
@@ -206,6 +208,7 @@ void destroyObjectNow(GameObject& root) {
     // Unlink the hierarchy so that no destructor sees a freed parent or child.
     if (Transform* p = root.transform().parent()) std::erase(LifecycleAccess::children(*p), &root.transform());
     LifecycleAccess::parent(root.transform()) = nullptr;
+    hierarchyChanged();
     std::vector<std::unique_ptr<GameObject>> owned;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = *it;

@@ -83,6 +83,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     written();
+    detail::hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
 
     // A child lives in its parent's scene.
