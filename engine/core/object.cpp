@@ -1,9 +1,11 @@
 #include "engine/core/object.h"
 
-#include <cassert>
 #include <limits>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include "engine/core/detail/object_slots.h"
 #include "engine/core/reflection.h"
 
 namespace engine {
@@ -32,7 +34,9 @@ void publish(const SlotTable& t) {
 
 Object::Object() {
     auto& t = detail::table();
-    assert(t.nextId < std::numeric_limits<int>::max() && "instance ids exhausted");
+    // Ids are ints that must stay positive: the run refuses further objects rather than wrap.
+    if (t.nextId == std::numeric_limits<int>::max())
+        throw std::overflow_error("instance ids are exhausted: no further object can be created in this run");
     id_ = ++t.nextId;
     if (!t.free.empty()) {
         slot_ = t.free.back();
@@ -50,10 +54,27 @@ Object::Object() {
 Object::~Object() {
     auto& t = detail::table();
     t.live[slot_] = 0;
+    // A slot whose generations are used up is retired: a wrapped generation would revive old Refs.
     uint32_t& g = t.generation[slot_];
-    if (++g == 0) g = 1;
+    if (g == std::numeric_limits<uint32_t>::max()) return;
+    ++g;
     t.free.push_back(slot_);
 }
+
+namespace detail {
+int exchangeNextInstanceIdForTesting(int next) { return std::exchange(table().nextId, next); }
+void setNextSlotGenerationForTesting(uint32_t generation) {
+    SlotTable& t = table();
+    if (t.free.empty()) {
+        t.generation.push_back(1);
+        t.live.push_back(0);
+        t.free.push_back(static_cast<uint32_t>(t.generation.size() - 1));
+        publish(t);
+    }
+    t.generation[t.free.back()] = generation;
+}
+size_t slotCountForTesting() { return table().generation.size(); }
+}  // namespace detail
 
 const ClassInfo& Object::staticClass() {
     static const ClassInfo info = [] {
