@@ -66,8 +66,12 @@ class Mutator {
 public:
     explicit Mutator(uint64_t seed) : rng_(seed) {}
 
-    size_t below(size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng_) : 0; }
+    // A number in [0, n), 0 for n = 0. Plain modulo of the engine's output, whose sequence the standard
+    // fixes: the library's distributions are its own, so a seed would not replay across libraries.
+    size_t below(size_t n) { return n ? size_t(rng_() % n) : 0; }
 
+    // Every draw is a statement of its own, in a fixed order: the arguments of one call are evaluated in
+    // an order of the compiler's choosing, so a seed would not replay across compilers.
     void mutate(std::vector<uint8_t>& v, const std::vector<std::vector<uint8_t>>& pool) {
         static constexpr int32_t kInteresting[] = {0, 1, -1, 2, 3, 4, 127, 128, 255, 256, 0x7FFFFFFF,
                                                    int32_t(0x80000000), 0x7FFFFFF0, -2, 65535};
@@ -75,13 +79,22 @@ public:
         for (size_t i = 0; i < count; ++i) {
             switch (below(9)) {
                 case 0:
-                    if (!v.empty()) v[below(v.size())] ^= uint8_t(1u << below(8));
+                    if (!v.empty()) {
+                        const size_t at = below(v.size());
+                        v[at] ^= uint8_t(1u << below(8));
+                    }
                     break;
                 case 1:
-                    if (!v.empty()) v[below(v.size())] = uint8_t(below(256));
+                    if (!v.empty()) {
+                        const size_t at = below(v.size());
+                        v[at] = uint8_t(below(256));
+                    }
                     break;
                 case 2:
-                    if (v.size() < kMaxInput) v.insert(v.begin() + std::ptrdiff_t(below(v.size() + 1)), uint8_t(below(256)));
+                    if (v.size() < kMaxInput) {
+                        const size_t at = below(v.size() + 1);
+                        v.insert(v.begin() + std::ptrdiff_t(at), uint8_t(below(256)));
+                    }
                     break;
                 case 3:
                     if (!v.empty()) {
@@ -94,12 +107,16 @@ public:
                 case 5:
                     if (v.size() >= 4) {
                         const int32_t x = kInteresting[below(std::size(kInteresting))];
-                        std::memcpy(v.data() + below(v.size() - 3), &x, 4);
+                        const size_t at = below(v.size() - 3);
+                        std::memcpy(v.data() + at, &x, 4);
                     }
                     break;
                 case 6:
                     // A record type byte.
-                    if (!v.empty()) v[below(v.size())] = uint8_t(below(23));
+                    if (!v.empty()) {
+                        const size_t at = below(v.size());
+                        v[at] = uint8_t(below(23));
+                    }
                     break;
                 case 7: {
                     // Splice in a piece of another input.
@@ -107,7 +124,8 @@ public:
                     if (other.empty() || v.size() >= kMaxInput) break;
                     const size_t from = below(other.size());
                     const size_t n = 1 + below(std::min<size_t>(64, other.size() - from));
-                    v.insert(v.begin() + std::ptrdiff_t(below(v.size() + 1)), other.begin() + std::ptrdiff_t(from),
+                    const size_t at = below(v.size() + 1);
+                    v.insert(v.begin() + std::ptrdiff_t(at), other.begin() + std::ptrdiff_t(from),
                              other.begin() + std::ptrdiff_t(from + n));
                     break;
                 }
@@ -118,7 +136,8 @@ public:
                         const size_t n = 1 + below(std::min<size_t>(64, v.size() - from));
                         const std::vector<uint8_t> piece(v.begin() + std::ptrdiff_t(from),
                                                          v.begin() + std::ptrdiff_t(from + n));
-                        v.insert(v.begin() + std::ptrdiff_t(below(v.size() + 1)), piece.begin(), piece.end());
+                        const size_t at = below(v.size() + 1);
+                        v.insert(v.begin() + std::ptrdiff_t(at), piece.begin(), piece.end());
                     }
                     break;
             }

@@ -47,6 +47,11 @@ bool moveAside(const std::string& path, const std::string& unreadable) {
 
 bool SaveManager::Save() {
     const std::string path = Path();
+    if (!cannotRead_.empty()) {
+        engine::Log::error("The money and cars were not saved: the file '" + path + "' could not be read (" +
+                           cannotRead_ + ") and is kept as it is");
+        return false;
+    }
     if (keepUnreadableFile_) {
         if (!moveAside(path, UnreadablePath())) return false;
         keepUnreadableFile_ = false;
@@ -63,9 +68,16 @@ bool SaveManager::Save() {
 void SaveManager::Load() {
     const std::string path = Path();
     engine::nrbf::Result<PlayerData_Storage> read = kPlayerData_StorageLayout.readFile(path);
+    keepUnreadableFile_ = false;
+    cannotRead_.clear();
     if (!read) {
         if (read.error().kind == engine::nrbf::ErrorKind::NoFile) {
             engine::Log::warning("No money and cars file '" + path + "' yet; starting from the defaults");
+        } else if (read.error().kind == engine::nrbf::ErrorKind::Io) {
+            // Perhaps only for a moment: the file is not judged, and nothing replaces it in this run.
+            cannotRead_ = read.error().toString();
+            engine::Log::error("The money and cars file '" + path + "' cannot be opened or read (" + cannotRead_ +
+                               "); the values stay as they were and nothing is saved over the file");
         } else {
             keepUnreadableFile_ = true;
             engine::Log::warning("The money and cars file '" + path + "' could not be read (" +
@@ -75,14 +87,15 @@ void SaveManager::Load() {
     }
     const PlayerData_Storage& r = read.value();
     const std::vector<bool>& defaults = DefaultCarsUnlocked();
-    std::vector<bool> cars = r.carsUnlocked ? *r.carsUnlocked : defaults;
+    std::vector<bool> cars = r.carsUnlocked ? *r.carsUnlocked : std::vector<bool>{};
     if (cars.size() < defaults.size()) {
         engine::Log::warning("The money and cars file lists " + std::to_string(cars.size()) +
                              " cars; the others take their default lock");
         for (size_t i = cars.size(); i < defaults.size(); ++i) cars.push_back(defaults[i]);
     }
+    // The garage shows the game's cars, however many the file lists.
     int32_t car = r.currentCar;
-    if (car < 0 || static_cast<size_t>(car) >= cars.size()) {
+    if (car < 0 || static_cast<size_t>(car) >= defaults.size()) {
         engine::Log::warning("The money and cars file chooses car " + std::to_string(car) +
                              ", which does not exist; car 0 is chosen");
         car = 0;

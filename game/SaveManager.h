@@ -29,14 +29,17 @@ public:
     static std::string UnreadablePath();
 
     // Replaces the file with the three values; the old file stays whole until the new one is
-    // complete. A failed write logs an error. A file that the last Load could not read is first moved
+    // complete. A failed write logs an error. A file that the last Load found malformed is first moved
     // aside to UnreadablePath() (a numbered name when that is taken), so the new values do not
-    // overwrite it; when that fails nothing is written. True when written.
+    // overwrite it; when that fails nothing is written. A file that the last Load could not open or
+    // read at all may well be whole: nothing is written over it, and each attempt logs an error.
+    // True when written.
     bool Save();
     // Reads the file into the three values and checks them: a negative money reads as 0, a missing or
-    // short carsUnlocked takes the defaults for the missing cars, a currentCar without a car reads as
-    // 0. Without a file, or with one that holds no readable record, the values stay as they were and
-    // a warning is logged.
+    // short carsUnlocked takes the defaults for the missing cars, a currentCar that is not one of the
+    // game's cars (those of the defaults) reads as 0; each with a warning. Without a file, with one
+    // that holds no readable record (a warning) or with one that cannot be opened or read (an error
+    // saying why), the values stay as they were.
     void Load();
 
 protected:
@@ -44,7 +47,8 @@ protected:
 
 private:
     inline static engine::Ref<SaveManager> instance_;
-    bool keepUnreadableFile_ = false;  // the file on disk could not be read: move it aside at the next save
+    bool keepUnreadableFile_ = false;  // the file on disk is malformed: move it aside at the next save
+    std::string cannotRead_;           // why the file on disk could not be read: save nothing over it
 };
 
 namespace savemanager_detail {

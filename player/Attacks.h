@@ -8,8 +8,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/data_asset.h"
+
+namespace engine {
+class Animator;
+}
+class ShootingWeapon;
 
 // The weapon kind an attack step belongs to.
 enum class weaponType : int32_t { knif = 0, gun = 1, rifle = 2 };
@@ -31,3 +37,15 @@ public:
     bool Gun = false;    // asset value; nothing reads it
     ENGINE_FIELDS(WeaponName, AttackIndex, StartEnabelDamage, EndEnabelDamage, postImpact, weaponType, Rifle, Gun)
 };
+
+// Shared by the controllers that play lists of steps.
+//
+// Appends to `list` the steps of `all` that belong to the weapon in hand and that it does not hold yet,
+// in the order of `all`: with a melee weapon the knife steps, else with a gun the steps of its kind
+// (none for a shotgun), and nothing without a weapon.
+void appendWeaponAttacks(std::vector<engine::Ref<Attacks>>& list, const std::vector<engine::Ref<Attacks>>& all,
+                         bool meleeInHand, const ShootingWeapon* gun);
+// Sets the animator integer of the first step of `list` back to 0 and, when `step` names another
+// integer (the list was rebuilt for another weapon under it), that one too.
+void resetAttackIntegers(engine::Animator& animator, const std::vector<engine::Ref<Attacks>>& list,
+                         const Attacks* step);

@@ -121,20 +121,7 @@ void CombatController::grounded() {
 }
 
 void CombatController::WeaponCheck() {
-    auto append = [this](weaponType kind) {
-        for (const Ref<Attacks>& step : combatAttacks) {
-            if (!step || step->weaponType != kind) continue;
-            bool held = false;
-            for (const Ref<Attacks>& have : currentAttacks) held = held || have == step;
-            if (!held) currentAttacks.push_back(step);
-        }
-    };
-    if (melee) {
-        append(weaponType::knif);
-    } else if (shooter) {
-        if (shooter->weaponType == ShootingWeapon::type::Gun) append(weaponType::gun);
-        else if (shooter->weaponType == ShootingWeapon::type::Rifle) append(weaponType::rifle);
-    }
+    appendWeaponAttacks(currentAttacks, combatAttacks, static_cast<bool>(melee), shooter.get());
 }
 
 void CombatController::Attack() {
@@ -166,10 +153,7 @@ void CombatController::Check() { startRoutine(weaponSwitch()); }
 
 void CombatController::resetAttack(const Attacks* step) {
     nextAttack = 0;
-    const Attacks* first = currentAttacks.empty() ? nullptr : currentAttacks[0].get();
-    if (first) animator->setInteger(first->WeaponName, 0);
-    // After a weapon switch the list may name another weapon's integer; the step's own goes back too.
-    if (step && (!first || first->WeaponName != step->WeaponName)) animator->setInteger(step->WeaponName, 0);
+    resetAttackIntegers(*animator, currentAttacks, step);
 }
 
 Routine CombatController::attackStep(Ref<Attacks> step) {

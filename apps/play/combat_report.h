@@ -1,21 +1,26 @@
 #pragma once
 // The headless program's fight report: prints to the log who hit whom (the damage and the health
 // left), each death, and the player's health whenever it changes for another reason (healing, the
-// cap). It watches the player's melee weapons and the main zombies' attack hit boxes, in the scene
-// and spawned later; the game's scripts know nothing of it.
+// cap). It watches the player's melee weapons and unarmed hit boxes, the main zombies' attack hit
+// boxes and the simple zombies' attack events, in the scene and spawned later, the player's shots (a
+// hit, a kill or a miss), and the waves of the wave spawners as they start and as their last zombie
+// dies; the game's scripts know nothing of it.
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
+class Component;
 class GameObject;
 }
 class PlayerHealth;
+class ShootingWeapon;
+class missionSpawner;
+class waveSpwner;
 
 namespace play {
 
@@ -28,15 +33,35 @@ public:
 
     // A weapon of `attacker` touched `victim`; reports the damage if its health dropped.
     void contact(const std::string& attacker, engine::GameObject& victim);
+    // The shot animation event of the player object `shooter` has run; `ammoBefore` is what the gun
+    // held before it.
+    void shot(const engine::GameObject& shooter, const ShootingWeapon& gun, int ammoBefore);
 
 private:
+    // What the report knows of one health component; dropped once the component is gone.
+    struct Known {
+        engine::Ref<engine::Component> health;
+        float last = 0;     // last reported health
+        bool dead = false;  // reported dead
+    };
     void watchNewWeapons();
-    float& known(int id, float current);
+    Known& known(engine::Component& health, float current);
+    // Records the health seen now and reports a death once.
+    void seen(engine::Component& health, float now, bool dead);
+    void reportWaves(int livingZombies);
 
-    std::unordered_set<int> watched_;           // instance ids of the weapons carrying a probe
-    std::unordered_map<int, float> health_;     // last reported health by health component id
-    std::unordered_set<int> dead_;              // health components reported dead
+    // A wave spawner of the open scenes and its wave as last reported.
+    struct WaveWatch {
+        engine::Ref<missionSpawner> mission = {};
+        engine::Ref<waveSpwner> endless = {};
+        int wave = -1;
+        bool running = false;
+        std::string label = {};
+    };
+
+    std::unordered_map<int, Known> known_;  // by health component id
     std::vector<engine::Ref<PlayerHealth>> players_;
+    std::vector<WaveWatch> waves_;  // found as each scene loads
 };
 
 // Creates the report for the current runtime; call before the first scene opens.

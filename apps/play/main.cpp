@@ -1,5 +1,5 @@
-// The headless program: boots the game's first scene, steps it at a fixed frame time and prints what
-// the scripts log.
+// The headless program: boots the game's first scene, steps it at a fixed frame time and prints the
+// run's log: what the scripts log, the fight, the scripted input, scene loads and save files.
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "apps/play/combat_report.h"
+#include "apps/play/control_list.h"
+#include "apps/play/input_report.h"
 #include "apps/play/play_options.h"
+#include "apps/play/run_log.h"
+#include "apps/play/run_report.h"
+#include "engine/core/layer_settings.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_timeline.h"
@@ -54,12 +59,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    engine::Log::setConsoleEnabled(false);
-    engine::Log::addSink([](const engine::LogMessage& m) {
-        const char* prefix = m.level == engine::LogLevel::Error ? "error: " : m.level == engine::LogLevel::Warning ? "warning: " : "";
-        std::printf("%s%s\n", prefix, m.text.c_str());
+    play::RunLog runLog([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+    engine::Log::setConsoleEnabled(false);
+    // Removed before the run log goes (locals end in reverse order).
+    struct Sink {
+        int id;
+        ~Sink() { engine::Log::removeSink(id); }
+    } sink{engine::Log::addSink([&runLog](const engine::LogMessage& m) {
+        const bool running = engine::Runtime::exists();
+        runLog.write(m, running ? engine::Time::frameCount() : 0, running ? engine::Time::time() : 0.0);
+    })};
 
     engine::RuntimeConfig config;
     config.frameTime = options->frameTime;
@@ -71,14 +83,25 @@ int main(int argc, char** argv) {
     const auto layout = engine::AssetDatabase::load<engine::TouchLayoutAsset>("settings/touch_layout.json");
     if (!layout) return 1;
     engine::TouchControls::useLayout(*layout);
+    // The project's layer names, before any scene names them.
+    const auto layers = engine::AssetDatabase::load<engine::LayerSettingsAsset>("settings/layers.json");
+    if (!layers) return 1;
+    layers->install();
+    if (!engine::SceneManager::loadBuildList("build.json")) return 1;
+    if (options->listControls) {
+        const std::string scene = options->scene.empty() && engine::SceneManager::sceneCountInBuildSettings() > 0
+                                      ? engine::SceneManager::buildList().front()
+                                      : options->scene;
+        return play::listControls(scene, stdout) ? 0 : 1;
+    }
     if (!options->input.empty()) {
         auto timeline = engine::InputTimeline::load(options->input);
         if (!timeline) return 1;
-        engine::Input::setSource(std::move(timeline));
+        engine::Input::setSource(std::make_unique<play::InputReport>(std::move(timeline)));
     }
 
     play::installCombatReport();
-    if (!engine::SceneManager::loadBuildList("build.json")) return 1;
+    play::installRunReport();
     const engine::Scene first = options->scene.empty() ? engine::SceneManager::openBuildIndex(0)
                                                        : engine::SceneManager::openScene(options->scene);
     if (!first.isValid()) return 1;

@@ -23,8 +23,10 @@ bool toFloat(const std::string& s, float& out) {
 const char* usage() {
     return "usage: play [--frames N] [--scene FILE] [--input FILE] [--data-dir DIR] [--assets DIR]\n"
            "            [--frame-time SECONDS] [--capture DIR] [--capture-every N]\n"
-           "Boots the first scene of the build list (or --scene), steps it headless at a fixed frame time\n"
-           "for N frames or until the game quits, and prints what the scripts log.\n";
+           "       play --list-controls [--scene FILE] [--assets DIR]\n"
+           "Boots the first scene of the build list (or --scene, a path relative to the assets folder),\n"
+           "steps it headless at a fixed frame time for N frames or until the game quits, and prints the\n"
+           "run's log. --list-controls prints the buttons and touch controls a scripted input may name.\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -42,6 +44,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--list-controls") {
+            o.listControls = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!toInt(v, o.frames) || o.frames < 0) {

@@ -16,6 +16,7 @@ struct Options {
     float frameTime = 1.0f / 60.0f;  // --frame-time SECONDS
     std::string capture;       // --capture DIR: PNGs of the main camera
     int captureEvery = 60;     // --capture-every N
+    bool listControls = false; // --list-controls: the names a scripted input may use in the scene
     bool help = false;
 };
 

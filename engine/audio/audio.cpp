@@ -12,14 +12,14 @@ namespace engine {
 namespace {
 class AudioSystem : public System {
 public:
-    std::vector<AudioCall> calls;
+    std::deque<AudioCall> calls;
     float volume = 1;
 };
 AudioSystem& sys() { return Runtime::current().system<AudioSystem>(); }
 }  // namespace
 
 namespace Audio {
-const std::vector<AudioCall>& calls() { return sys().calls; }
+const std::deque<AudioCall>& calls() { return sys().calls; }
 void clearCalls() { sys().calls.clear(); }
 bool audible() {
     if (sys().volume <= 0.0f) return false;
@@ -40,7 +40,9 @@ void recordAudioCall(AudioCall call) {
     call.frame = Time::frameCount();
     call.time = Time::time();
     call.audible = Audio::audible();
-    sys().calls.push_back(std::move(call));
+    std::deque<AudioCall>& calls = sys().calls;
+    if (calls.size() == Audio::kRecordedCalls) calls.pop_front();
+    calls.push_back(std::move(call));
 }
 }  // namespace detail
 

@@ -1,13 +1,15 @@
 #pragma once
-// Audio, headless: no sound is output, and every call that would make or silence sound is recorded
-// so that tests can read what was played, when, and whether anyone would have heard it.
+// Audio, headless: no sound is output, and the calls that would make or silence sound are recorded
+// so that tests can read what was played, when, and whether anyone would have heard it. The record
+// keeps the most recent calls only, so that a long run stays flat.
 //
 // Sound is heard when an enabled audio listener is active in a running scene and the global volume
 // is above 0. The pause screen of a game silences sound by disabling its listener (or by setting the
 // volume to 0); playing sounds keep their time meanwhile.
 
+#include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -23,8 +25,9 @@ struct AudioCall {
 };
 
 namespace Audio {
-// Every call since the run started (or since clearCalls), in order.
-const std::vector<AudioCall>& calls();
+inline constexpr size_t kRecordedCalls = 256;
+// The last kRecordedCalls calls since the run started (or since clearCalls), in order.
+const std::deque<AudioCall>& calls();
 void clearCalls();
 // An enabled listener is active and the volume is above 0.
 bool audible();

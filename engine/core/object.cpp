@@ -7,6 +7,7 @@
 
 #include "engine/core/detail/object_slots.h"
 #include "engine/core/reflection.h"
+#include "engine/core/type_name.h"
 
 namespace engine {
 
@@ -86,7 +87,7 @@ const ClassInfo& Object::staticClass() {
 }
 
 void throwNullReference(const std::type_info& type) {
-    throw NullReferenceError(std::string("reference to a null or destroyed ") + type.name());
+    throw NullReferenceError("reference to a null or destroyed " + readableTypeName(type.name()));
 }
 
 }  // namespace engine

@@ -140,14 +140,21 @@ public:
     }
 
     // Reads the record from the file at `path`. ErrorKind::NoFile when there is none, Io when it cannot be
-    // read or is larger than kMaxRecordFileBytes, else as read.
+    // opened or read, BadLength when it is larger than kMaxRecordFileBytes (no record is), else as read:
+    // every kind but NoFile and Io means the file was read and holds no such record.
     Result<T> readFile(const std::filesystem::path& path) const {
         std::vector<uint8_t> bytes;
         const FileStatus status = SafeFile::read(path, bytes, kMaxRecordFileBytes);
-        if (!status.ok())
-            return Error{status.code == FileStatus::Code::NotFound ? ErrorKind::NoFile : ErrorKind::Io, 0,
-                         status.message};
-        return read(bytes);
+        switch (status.code) {
+            case FileStatus::Code::Ok: return read(bytes);
+            case FileStatus::Code::NotFound: return Error{ErrorKind::NoFile, 0, status.message};
+            case FileStatus::Code::TooLarge:
+                return Error{ErrorKind::BadLength, kMaxRecordFileBytes,
+                             "the file goes on past " + std::to_string(kMaxRecordFileBytes) +
+                                 " bytes; no record is that long"};
+            case FileStatus::Code::Failed: break;
+        }
+        return Error{ErrorKind::Io, 0, status.message};
     }
 
 private:

@@ -1,7 +1,8 @@
 #pragma once
 // Two-, three- and four-component float vectors and integer vectors.
 // The world is Y up, Z forward, X right. Equality is approximate: the squared length of the difference
-// is below 1e-10. Normalisation of a vector whose length is at most 1e-5 gives the zero vector.
+// is below VectorEqualityToleranceSqr. Normalisation of a vector whose length is at most 1e-5 gives the
+// zero vector.
 
 #include <cmath>
 #include <ostream>
@@ -9,6 +10,10 @@
 #include "engine/math/mathf.h"
 
 namespace engine {
+
+// Two vectors are equal, and a vector counts as zero, when the squared length of the difference is
+// below this: 1e-5 squared, computed in 32-bit floats (the float just below the literal 1e-10f).
+inline constexpr float VectorEqualityToleranceSqr = 1e-5f * 1e-5f;
 
 struct Vector2 {
     float x = 0, y = 0;
@@ -36,7 +41,7 @@ struct Vector2 {
     Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
     Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
     Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    bool operator==(Vector2 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+    bool operator==(Vector2 o) const { return (*this - o).sqrMagnitude() < VectorEqualityToleranceSqr; }
 
     static float dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
@@ -80,7 +85,7 @@ struct Vector3 {
     Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
     Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
     Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
-    bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+    bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < VectorEqualityToleranceSqr; }
     bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
     static float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -125,7 +130,7 @@ struct Vector4 {
     constexpr Vector4 operator-(Vector4 o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
     constexpr Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
     constexpr Vector4 operator/(float s) const { return {x / s, y / s, z / s, w / s}; }
-    bool operator==(Vector4 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+    bool operator==(Vector4 o) const { return (*this - o).sqrMagnitude() < VectorEqualityToleranceSqr; }
     static float dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static Vector4 lerp(Vector4 a, Vector4 b, float t) { t = mathf::clamp01(t); return a + (b - a) * t; }
 };

@@ -3,6 +3,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/screen_overlays.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ Ref<Texture2D> captureCamera(Camera& camera, int width, int height) {
     camera.targetTexture = target;
     camera.render();
     camera.targetTexture = previousTarget;
+    if (const ScreenOverlays* overlays = Runtime::current().findSystem<ScreenOverlays>()) overlays->paint(*target);
     Texture2D& image = Texture2D::make(width, height);
     image.setName("Capture of " + camera.gameObject().name());
     RenderTexture::setActive(target);

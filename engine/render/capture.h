@@ -1,5 +1,6 @@
 #pragma once
-// Looking at the scene as an image: render a camera once into a fresh target and read it back.
+// Looking at the screen as an image: render a camera once into a fresh target, paint the screen's
+// interface over it (see screen_overlays.h) and read it back.
 
 #include <string>
 

@@ -1,9 +1,13 @@
 #include "engine/render/graphics.h"
 
+#include <optional>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/mesh/mesh.h"
+#include "engine/render/detail/blend.h"
 #include "engine/render/detail/rasterizer.h"
+#include "engine/render/texture_2d.h"
 
 namespace engine {
 
@@ -91,6 +95,39 @@ void blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination) {
             }
             out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = c.toColor32();
         }
+}
+
+void fillRect(RenderTexture& target, Rect rect, Color color) {
+    const std::span<Color32> out = target.colorBuffer();
+    const detail::PixelSpan span = detail::pixelSpan(rect, target.width(), target.height());
+    if (out.empty() || span.empty()) return;
+    for (int y = span.y0; y < span.y1; ++y) {
+        Color32* row = out.data() + static_cast<size_t>(y) * static_cast<size_t>(target.width());
+        for (int x = span.x0; x < span.x1; ++x) detail::blendOver(row[x], color, 1.0f);
+    }
+}
+
+void drawTexture(RenderTexture& target, Rect rect, const Texture& texture, Color tint) {
+    const std::span<Color32> out = target.colorBuffer();
+    const detail::PixelSpan span = detail::pixelSpan(rect, target.width(), target.height());
+    if (out.empty() || span.empty()) return;
+    // Drawing a target into itself samples a copy of what it held.
+    const Texture* source = &texture;
+    std::optional<Texture2D> copy;
+    if (source == &target) {
+        copy.emplace(target.width(), target.height());
+        copy->setPixels32(out);
+        copy->apply();
+        source = &*copy;
+    }
+    for (int y = span.y0; y < span.y1; ++y) {
+        Color32* row = out.data() + static_cast<size_t>(y) * static_cast<size_t>(target.width());
+        const float v = (static_cast<float>(y) + 0.5f - rect.y) / rect.height;
+        for (int x = span.x0; x < span.x1; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f - rect.x) / rect.width;
+            detail::blendOver(row[x], source->sample({u, v}) * tint, 1.0f);
+        }
+    }
 }
 
 }  // namespace Graphics

@@ -40,7 +40,8 @@ public:
     virtual void lateUpdate() {}    // after the scripts' lateUpdate: cameras
     virtual void overlay() {}       // after the scripts' onGUI
     virtual void endOfFrame() {}    // after end-of-frame routines
-    virtual void sceneLoaded(int /*sceneHandle*/) {}  // after a scene's objects woke
+    virtual void sceneOpening(int /*sceneHandle*/) {}  // a loaded scene's objects are about to wake
+    virtual void sceneLoaded(int /*sceneHandle*/) {}   // after a scene's objects woke
 
 private:
     int order_;
@@ -108,6 +109,8 @@ bool isPlaying();
 void setPlaying(bool playing);
 int targetFrameRate();
 void setTargetFrameRate(int fps);  // -1: platform default
+// The engine's version text, "major.minor.patch" (the project's version).
+const char* engineVersion();
 }  // namespace Application
 
 namespace Screen {

@@ -1,15 +1,17 @@
 #include "engine/scene/asset_database.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <set>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/data_asset.h"
 #include "engine/core/log.h"
 #include "engine/runtime/detail/runtime_state.h"
 #include "engine/scene/detail/scene_loader.h"
+#include "engine/scene/detail/text_file.h"
 #include "engine/scene/json_value.h"
 #include "engine/scene/load_context.h"
 
@@ -31,25 +33,42 @@ struct DatabaseState {
     std::map<std::string, AssetDatabase::JsonLoader, std::less<>> jsonLoaders;
     std::map<std::string, AssetDatabase::FileLoader, std::less<>> fileLoaders;
     std::map<std::string, AssetDatabase::BuiltinProvider, std::less<>> builtins;
+    // Paths being loaded now, outermost first: an asset is cached only once it has loaded, so this is
+    // what stops an asset that names itself, directly or through others, from loading forever.
+    std::vector<std::string> loading;
+    std::set<std::string, std::less<>> onCycle;  // paths of `loading` found on a cycle: they fail
 };
 DatabaseState& db() {
     static auto* s = new DatabaseState;
     return *s;
 }
 
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// Reports the cycle that loading `path` again would close; the assets on it all fail.
+void refuseCycle(DatabaseState& d, const std::string& path) {
+    std::string chain;
+    for (auto it = std::find(d.loading.begin(), d.loading.end(), path); it != d.loading.end(); ++it) {
+        chain += *it + " -> ";
+        d.onCycle.insert(*it);
+    }
+    Log::error("Assets include each other: " + chain + path + "; none of them loads");
 }
 
+// Keeps the loading stack right however a load ends.
+class LoadingScope {
+public:
+    LoadingScope(DatabaseState& d, std::string path) : d_(d) { d_.loading.push_back(std::move(path)); }
+    ~LoadingScope() { d_.loading.pop_back(); }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    DatabaseState& d_;
+};
+
 Object* loadJsonAsset(const std::string& path, const std::string& full) {
-    std::string text;
-    if (!readText(full, text)) {
-        Log::error("Asset '" + path + "' cannot be read (" + full + ")");
+    std::string text, why;
+    if (!detail::readTextFile(full, text, why)) {
+        Log::error("Asset '" + path + "': " + why);
         return nullptr;
     }
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -63,7 +82,7 @@ Object* loadJsonAsset(const std::string& path, const std::string& full) {
         PrefabAsset& p = AssetStore::create<PrefabAsset>();
         p.setName(path);
         GameObject* root = detail::buildPrefab(*p.scene, JsonValue(j), ctx);
-        if (!root) {
+        if (!root || db().onCycle.count(path)) {
             AssetStore::release(p);
             return nullptr;
         }
@@ -107,6 +126,11 @@ Object* load(std::string_view path) {
         if (Object* o = it->second.get()) return o;
     }
     const std::string key(path);
+    if (std::find(d.loading.begin(), d.loading.end(), key) != d.loading.end()) {
+        refuseCycle(d, key);
+        return nullptr;
+    }
+    const LoadingScope scope(d, key);
     Object* result = nullptr;
     if (key.rfind("builtin:", 0) == 0) {
         const std::string name = key.substr(8);
@@ -122,6 +146,10 @@ Object* load(std::string_view path) {
         if (ext == ".json") result = loadJsonAsset(key, full);
         else if (auto it = d.fileLoaders.find(ext); it != d.fileLoaders.end()) result = it->second(full);
         else Log::error("Asset '" + key + "': no loader for '" + ext + "' files");
+    }
+    if (d.onCycle.erase(key) && result) {
+        if (AssetStore::owns(*result)) AssetStore::release(*result);  // templates are released by their loader
+        result = nullptr;
     }
     if (result) d.cache[key] = Ref<Object>(result);
     return result;

@@ -8,6 +8,8 @@
 //                                   a colour may be "#rrggbb" or "#rrggbbaa")
 //   references                      "#id" or {"ref": "id"} for an object or component of this file
 //                                   (an object id picks the first component of the field's type);
+//                                   "#id/Child/Name" for an object under it, also inside a
+//                                   template instance;
 //                                   {"ref": "id", "component": "Type"} picks by class;
 //                                   "@path" or {"asset": "path"} for an asset; null for none
 //   lists                           arrays

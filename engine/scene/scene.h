@@ -11,6 +11,11 @@ namespace engine {
 
 class GameObject;
 
+// Scene and template files nest their objects at most this many levels deep: roots are at level 1,
+// and an instance of a template counts the template's levels from its own. A deeper file does not
+// load (an error in the log says why).
+inline constexpr int kMaxObjectDepth = 500;
+
 class Scene {
 public:
     Scene() = default;

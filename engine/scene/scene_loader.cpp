@@ -15,18 +15,25 @@
 //     "overrides": { "Class": { fields } } or [ { "path": "Child/Name", "type": "Class", "fields": {...} } ] }
 //
 // Objects are made in a first pass and fields loaded in a second, so references may point forward.
+//
+// Objects nest at most kMaxObjectDepth levels (engine/scene/scene.h): the roots of a file are at level
+// 1, and an instance of a template counts the template's levels from its own. A file whose objects
+// would nest deeper does not load.
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <utility>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/core/type_name.h"
 #include "engine/runtime/detail/runtime_state.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/detail/clone.h"
 #include "engine/scene/detail/scene_loader.h"
+#include "engine/scene/detail/text_file.h"
 #include "engine/scene/json_value.h"
 #include "engine/scene/load_context.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 
@@ -42,12 +49,23 @@ void LoadContext::define(const std::string& id, Object& object) {
 }
 
 Object* LoadContext::lookup(std::string_view id) const {
-    auto it = ids_.find(std::string(id));
-    return it == ids_.end() ? nullptr : it->second.get();
+    if (auto it = ids_.find(std::string(id)); it != ids_.end()) return it->second.get();
+    // "id/Child/Name": the object at that path under the object (or the component's object) with the id.
+    const size_t slash = id.find('/');
+    if (slash == std::string_view::npos) return nullptr;
+    auto it = ids_.find(std::string(id.substr(0, slash)));
+    if (it == ids_.end() || !it->second) return nullptr;
+    Object* base = it->second.get();
+    const GameObject* go = dynamic_cast<GameObject*>(base);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(base)) go = &c->gameObject();
+    if (!go) return nullptr;
+    Transform* t = go->transform().find(id.substr(slash + 1));
+    return t ? &t->gameObject() : nullptr;
 }
 
 namespace {
-std::string typeLabel(const TypeDesc& t) { return std::string(t.name); }
+std::string typeLabel(const TypeDesc& t) { return readableTypeName(t.name); }
 
 bool assignRef(const TypeDesc& type, void* value, Object* target) {
     if (type.refSet(value, target)) return true;
@@ -84,6 +102,25 @@ bool readHexColour(const std::string& s, float* out) {
         v[i] = byte;
     }
     for (int i = 0; i < 4; ++i) out[i] = static_cast<float>(v[i]) / 255.0f;
+    return true;
+}
+
+// [r, g, b] (alpha 255) or [r, g, b, a] of whole numbers 0..255, or a hex text; false (value kept)
+// for anything else.
+bool readColor32(const json& j, Color32& out) {
+    if (j.is_string()) {
+        float f[4];
+        if (!readHexColour(j.get<std::string>(), f)) return false;
+        out = Color(f[0], f[1], f[2], f[3]).toColor32();
+        return true;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    uint8_t c[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number_integer() || j[i].get<int64_t>() < 0 || j[i].get<int64_t>() > 255) return false;
+        c[i] = static_cast<uint8_t>(j[i].get<int64_t>());
+    }
+    out = {c[0], c[1], c[2], c[3]};
     return true;
 }
 }  // namespace
@@ -257,6 +294,15 @@ void LoadContext::loadValue(const TypeDesc& type, void* value, const JsonValue& 
             break;
         }
         case TypeKind::Custom: warn("this value cannot be loaded from data"); break;
+        case TypeKind::UInt8:
+            if (j.is_number() && j.get<double>() >= 0 && j.get<double>() <= 255)
+                *static_cast<uint8_t*>(value) = static_cast<uint8_t>(j.get<double>());
+            else warn("expected a number from 0 to 255");
+            break;
+        case TypeKind::Color32:
+            if (!readColor32(j, *static_cast<Color32*>(value)))
+                warn("expected an 8-bit colour: [r, g, b] or [r, g, b, a] from 0 to 255, or \"#RRGGBB\" or \"#RRGGBBAA\"");
+            break;
     }
 }
 
@@ -302,11 +348,50 @@ struct PendingFields {
     const json* fields;
 };
 
+// The nesting of the objects being built, shared by the builders of a file and of the templates it
+// instances (those are built while it is, and their objects sit below the instance).
+struct Nesting {
+    int depth = 0;         // levels above the object being built
+    bool tooDeep = false;  // the limit was passed: every file being built fails
+};
+Nesting gNesting;
+
+// A new outermost build starts clean.
+void beginBuild() {
+    if (gNesting.depth == 0) gNesting.tooDeep = false;
+}
+
+class DeeperLevel {
+public:
+    DeeperLevel() { ++gNesting.depth; }
+    ~DeeperLevel() { --gNesting.depth; }
+    DeeperLevel(const DeeperLevel&) = delete;
+    DeeperLevel& operator=(const DeeperLevel&) = delete;
+};
+
+// Levels of a built hierarchy, its root included. Iterative, as it may be as deep as the limit.
+int levelsOf(const Transform& root) {
+    int most = 0;
+    std::vector<std::pair<const Transform*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        const auto [t, level] = stack.back();
+        stack.pop_back();
+        most = std::max(most, level);
+        for (const Transform* child : t->children()) stack.emplace_back(child, level + 1);
+    }
+    return most;
+}
+
+const std::string kTooDeep = "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                             " levels, counting the templates they instance";
+
 class Builder {
 public:
     Builder(SceneData& scene, LoadContext& ctx) : scene_(scene), ctx_(ctx) {}
 
     GameObject* build(const json& j, Transform* parent) {
+        if (gNesting.tooDeep) return nullptr;
+        if (gNesting.depth >= kMaxObjectDepth) return refuseTooDeep();
         if (!j.is_object()) {
             ctx_.warn("an object must be a JSON object");
             return nullptr;
@@ -325,9 +410,15 @@ public:
         applyObjectKeys(*o, j);
         if (parent) LoaderAccess::link(o->transform(), *parent);
         if (j.contains("children")) {
-            if (!j["children"].is_array()) ctx_.warn("\"children\" must be an array");
-            else
-                for (const auto& child : j["children"]) build(child, &o->transform());
+            if (!j["children"].is_array()) {
+                ctx_.warn("\"children\" must be an array");
+            } else {
+                const DeeperLevel children;
+                for (const auto& child : j["children"]) {
+                    build(child, &o->transform());
+                    if (gNesting.tooDeep) break;
+                }
+            }
         }
         return o;
     }
@@ -387,8 +478,10 @@ private:
             ctx_.warn("\"prefab\" must be a path");
             return nullptr;
         }
+        // A template loaded now is built below this object's level, so its own limit is checked then.
         Ref<GameObject> tmpl = AssetDatabase::loadPrefab(j["prefab"].get<std::string>());
         if (!tmpl) return nullptr;
+        if (gNesting.depth + levelsOf(tmpl->transform()) > kMaxObjectDepth) return refuseTooDeep();
         GameObject& o = cloneInto(scene_, *tmpl);
         if (j.contains("overrides")) applyOverrides(o, j["overrides"]);
         return &o;
@@ -459,20 +552,17 @@ private:
         }
     }
 
+    GameObject* refuseTooDeep() {
+        gNesting.tooDeep = true;
+        Log::error(ctx_.source() + ": " + kTooDeep);
+        return nullptr;
+    }
+
     SceneData& scene_;
     LoadContext& ctx_;
     std::vector<PendingFields> pending_;
     std::vector<Ref<Component>> components_;
 };
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 }  // namespace
 
 std::unique_ptr<SceneData> parseScene(std::string_view text, const std::string& source, std::string* error) {
@@ -489,19 +579,24 @@ std::unique_ptr<SceneData> parseScene(std::string_view text, const std::string& 
     scene->path = source;
     LoadContext ctx(source);
     Builder b(*scene, ctx);
+    beginBuild();
     if (j.contains("objects")) {
         if (!j["objects"].is_array()) ctx.warn("\"objects\" must be an array");
         else
             for (const auto& o : j["objects"]) b.build(o, nullptr);
+    }
+    if (gNesting.tooDeep) {
+        if (error) *error = kTooDeep;
+        return nullptr;
     }
     b.finish();
     return scene;
 }
 
 std::unique_ptr<SceneData> loadSceneFile(const std::string& path, std::string* error) {
-    std::string text;
-    if (!readFile(AssetDatabase::resolve(path), text)) {
-        if (error) *error = "cannot read " + AssetDatabase::resolve(path);
+    std::string text, why;
+    if (!readTextFile(AssetDatabase::resolve(path), text, why)) {
+        if (error) *error = why;
         return nullptr;
     }
     return parseScene(text, path, error);
@@ -514,7 +609,9 @@ GameObject* buildPrefab(SceneData& into, const JsonValue& json, LoadContext& con
         return nullptr;
     }
     Builder b(into, context);
+    beginBuild();
     GameObject* root = b.build(j["root"], nullptr);
+    if (gNesting.tooDeep) return nullptr;
     b.finish();
     return root;
 }

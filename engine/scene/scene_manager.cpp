@@ -58,12 +58,15 @@ void activate(std::unique_ptr<SceneData> scene) {
     scene->state = SceneState::Loaded;
     s.scenes.push_back(std::move(scene));
     s.activeScene = raw;
+    std::vector<System*> systems;
+    for (auto& entry : s.systems) systems.push_back(entry.second.get());
+    for (System* sys : systems) sys->sceneOpening(raw->handle);
     std::vector<Ref<GameObject>> roots;
     for (auto& o : raw->objects)
         if (o && !o->transform().parent()) roots.emplace_back(o.get());
     for (Ref<GameObject>& r : roots)
         if (r) syncActivation(*r);
-    std::vector<System*> systems;
+    systems.clear();
     for (auto& entry : s.systems) systems.push_back(entry.second.get());
     for (System* sys : systems) sys->sceneLoaded(raw->handle);
 }
@@ -99,6 +102,13 @@ AsyncLoad* findAsync(int id) {
         if (a.id == id) return &a;
     return nullptr;
 }
+
+// A load that switched its scene is forgotten, so that the record stays as small as the loads under
+// way; its handle reads as done at progress 1 from then on.
+bool forgotten(int id) {
+    const RuntimeState* s = stateIfAny();
+    return s && id > 0 && id < s->nextAsyncLoadId && !findAsync(id);
+}
 }  // namespace
 
 void processSceneSwitches() {
@@ -117,10 +127,11 @@ void processSceneSwitches() {
     const PendingLoad load = *s.pendingLoad;
     s.pendingLoad.reset();
     const bool ok = switchTo(load.path, load.buildIndex);
-    if (AsyncLoad* a = findAsync(load.asyncId)) {
+    if (ok) {
+        std::erase_if(s.asyncLoads, [&](const AsyncLoad& a) { return a.id == load.asyncId; });
+    } else if (AsyncLoad* a = findAsync(load.asyncId)) {
         a->done = true;
         a->activating = false;
-        if (ok) a->progress = 1.0f;
     }
 }
 
@@ -162,7 +173,7 @@ int Scene::rootCount() const { return static_cast<int>(rootObjects().size()); }
 
 float AsyncOperation::progress() const {
     const detail::AsyncLoad* a = detail::findAsync(id_);
-    return a ? a->progress : 0.0f;
+    return a ? a->progress : detail::forgotten(id_) ? 1.0f : 0.0f;
 }
 bool AsyncOperation::isDone() const {
     const detail::AsyncLoad* a = detail::findAsync(id_);
@@ -170,7 +181,7 @@ bool AsyncOperation::isDone() const {
 }
 bool AsyncOperation::allowSceneActivation() const {
     const detail::AsyncLoad* a = detail::findAsync(id_);
-    return a && a->allowActivation;
+    return a ? a->allowActivation : detail::forgotten(id_);
 }
 void AsyncOperation::setAllowSceneActivation(bool allow) {
     if (detail::AsyncLoad* a = detail::findAsync(id_)) a->allowActivation = allow;
@@ -235,7 +246,7 @@ AsyncOperation loadSceneAsync(int buildIndex) {
     if (!path) return {};
     detail::RuntimeState& s = detail::state();
     detail::AsyncLoad a;
-    a.id = static_cast<int>(s.asyncLoads.size()) + 1;
+    a.id = s.nextAsyncLoadId++;
     a.buildIndex = buildIndex;
     a.path = *path;
     s.asyncLoads.push_back(a);
@@ -245,6 +256,21 @@ AsyncOperation loadSceneAsync(int buildIndex) {
 Scene openScene(const std::string& path, int buildIndex) {
     if (!detail::switchTo(path, buildIndex)) return {};
     return SceneAccess::make(detail::state().activeScene->handle);
+}
+
+bool inspectScene(const std::string& path, const std::function<void(GameObject& root)>& visit) {
+    std::string error;
+    const std::unique_ptr<detail::SceneData> scene = detail::loadSceneFile(path, &error);
+    if (!scene) {
+        Log::error("Cannot read scene '" + path + "': " + error);
+        return false;
+    }
+    std::vector<Ref<GameObject>> roots;
+    for (auto& o : scene->objects)
+        if (!o->transform().parent()) roots.emplace_back(o.get());
+    for (const Ref<GameObject>& r : roots)
+        if (r) visit(*r);
+    return true;
 }
 
 Scene createScene(std::string name) {

@@ -2,6 +2,7 @@
 // Loading scenes by build index (at the end of the frame, or asynchronously with progress), the active
 // scene, and objects kept across loads.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,11 @@ AsyncOperation loadSceneAsync(int buildIndex);
 // Opens a scene file now, replacing the open scenes (for tools, tests and the first scene).
 Scene openScene(const std::string& path, int buildIndex = -1);
 Scene openBuildIndex(int buildIndex);
+// Reads a scene file (relative to the asset root) without opening it, for tools: its objects are
+// built as the file describes them, templates expanded, and `visit` sees each root object in file
+// order; nothing wakes or runs, and the objects are gone when the call returns. False, with an
+// error, when the file cannot be read.
+bool inspectScene(const std::string& path, const std::function<void(GameObject& root)>& visit);
 // A new empty, running scene; it becomes active when no scene is active.
 Scene createScene(std::string name);
 

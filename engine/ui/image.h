@@ -1,7 +1,9 @@
 #pragma once
-// An image showing a sprite; without a sprite it shows a plain rectangle.
+// An image (a panel, an icon): the sprite's picture times the colour, or a plain rectangle of the
+// colour when the sprite is missing or has no picture.
 
 #include "engine/core/component.h"
+#include "engine/math/color.h"
 #include "engine/ui/sprite.h"
 
 namespace engine {
@@ -10,7 +12,8 @@ class Image : public Behaviour {
     ENGINE_CLASS(Image, Behaviour)
 public:
     Ref<Sprite> sprite;
-    ENGINE_FIELDS(sprite)
+    Color color = Color::white();
+    ENGINE_FIELDS(sprite, color)
 };
 
 }  // namespace engine

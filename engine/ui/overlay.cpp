@@ -1,14 +1,23 @@
 #include "engine/ui/overlay.h"
 
+#include <algorithm>
+
+#include "engine/render/font.h"
+#include "engine/render/screen_overlays.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
 
 namespace detail {
+void paintLabels(const std::vector<OverlayLabel>& labels, RenderTexture& target);
+
 // Collects one pass's labels; its overlay phase, after the scripts' onGUI, closes the pass.
 class OverlaySystem : public System {
 public:
-    OverlaySystem() : System(0) {}
+    OverlaySystem() : System(0) {
+        // Over the canvases.
+        Runtime::current().system<ScreenOverlays>().add(100, [this](RenderTexture& target) { paintLabels(drawn, target); });
+    }
     void overlay() override {
         drawn.swap(pending);
         pending.clear();
@@ -18,6 +27,24 @@ public:
     std::vector<OverlayLabel> pending;
     std::vector<OverlayLabel> drawn;
 };
+// Label rectangles are screen pixels from the top-left corner; the target may be of another size.
+void paintLabels(const std::vector<OverlayLabel>& labels, RenderTexture& target) {
+    if (labels.empty()) return;
+    const Ref<Font> font = Font::defaultFont();
+    if (!font) return;
+    const float sx = static_cast<float>(target.width()) / static_cast<float>(std::max(1, Screen::width()));
+    const float sy = static_cast<float>(target.height()) / static_cast<float>(std::max(1, Screen::height()));
+    for (const OverlayLabel& l : labels) {
+        const Rect px{l.rect.x * sx, static_cast<float>(target.height()) - (l.rect.y + l.rect.height) * sy,
+                      l.rect.width * sx, l.rect.height * sy};
+        TextStyle style;
+        style.pixelSize = static_cast<float>(l.style.fontSize) * sy;
+        style.color = l.style.textColor;
+        style.alignment = textAlignment(l.style.alignment);
+        font->draw(target, px, l.plainText, style);
+    }
+}
+
 }  // namespace detail
 
 namespace Overlay {

@@ -7,9 +7,10 @@
 //       Overlay::label({10, 10, 175, 20}, "<b>Rows</b>", style);
 //   }
 //
-// Rectangles are in pixels from the top-left corner of the screen, y downwards. Headless nothing is
-// rasterised: each overlay pass records its labels, and drawnLabels() lists those of the last pass
-// (one pass per frame, after the scripts' onGUI), so tests can read what a frame showed.
+// Rectangles are in pixels from the top-left corner of the screen, y downwards. Each overlay pass
+// records its labels, and drawnLabels() lists those of the last pass (one pass per frame, after the
+// scripts' onGUI), so tests can read what a frame showed; captures of the screen draw them over the
+// canvases, scaled from the screen to the capture's size.
 
 #include <string>
 #include <string_view>

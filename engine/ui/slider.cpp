@@ -50,6 +50,8 @@ void Slider::visitFields(FieldVisitor& v) {
     v.field("maxValue", typeOf<float>(), &max_);
     v.field("wholeNumbers", typeOf<bool>(), &whole_);
     v.field("value", typeOf<float>(), &value_);
+    v.field("backgroundColor", typeOf<Color>(), &backgroundColor);
+    v.field("fillColor", typeOf<Color>(), &fillColor);
 }
 
 }  // namespace engine

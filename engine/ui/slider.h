@@ -3,8 +3,12 @@
 // changing the value or the range clamps the value into the range; with wholeNumbers on, the value
 // and the ends of the range are rounded to the nearest whole number (halves to even). A range given
 // the wrong way round (minimum above maximum) clamps between the two all the same.
+//
+// Drawn on a canvas as its background rectangle with the fill over its left part, as wide as the
+// normalised value.
 
 #include "engine/core/component.h"
+#include "engine/math/color.h"
 
 namespace engine {
 
@@ -24,7 +28,11 @@ public:
     float normalizedValue() const;
     void setNormalizedValue(float t);
 
-    // Fields in data: "minValue", "maxValue", "wholeNumbers", "value" (clamped once loaded).
+    Color backgroundColor{0.25f, 0.25f, 0.25f, 1};
+    Color fillColor = Color::white();
+
+    // Fields in data: "minValue", "maxValue", "wholeNumbers", "value" (clamped once loaded),
+    // "backgroundColor", "fillColor".
     void visitFields(FieldVisitor& v) override;
 
 protected:

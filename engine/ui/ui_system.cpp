@@ -3,12 +3,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
+#include "engine/render/screen_overlays.h"
 #include "engine/ui/button.h"
+#include "engine/ui/detail/canvas_painter.h"
 
 namespace engine {
 
 UiSystem::UiSystem() : System(-50) {
     Runtime::current().system<InputSystem>().setClickHandler([this](std::string_view target) { return click(target); });
+    Runtime::current().system<ScreenOverlays>().add(0, detail::paintCanvases);
 }
 
 Ref<Button> UiSystem::findButton(std::string_view target) {

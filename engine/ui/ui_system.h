@@ -1,6 +1,7 @@
 #pragma once
 // The user interface's part of the frame: it routes the clicks of the input source (scripted clicks
-// on named buttons) to the buttons, in the input phase before the scripts' update.
+// on named buttons) to the buttons, in the input phase before the scripts' update, and paints the
+// canvases over captures of the screen.
 
 #include <string_view>
 

@@ -24,4 +24,9 @@ std::string stripRichText(std::string_view text) {
     return out;
 }
 
+Vector2 textAlignment(TextAnchor anchor) {
+    const int i = static_cast<int>(anchor);
+    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+}
+
 }  // namespace engine

@@ -2,7 +2,8 @@
 // An arena for main-zombie tests: ground with a navigation mesh, and a player (tagged "Player", with a
 // character controller, a switched-off armed controller and its health). Zombies come from the test
 // zombie template, whose clips have scripted lengths (attack steps 0.5 s with the hit box on from 30 %
-// to 60 % of each clip).
+// to 60 % of each clip), and simple zombies from theirs (attack and hit clips 0.5 s, the attack's
+// damage event halfway through its clip).
 
 #include <string>
 
@@ -46,6 +47,14 @@ protected:
         const engine::Ref<engine::GameObject> zombie =
             engine::instantiate(engine::AssetDatabase::loadPrefab("combat/zombie.json"), position,
                                 engine::Quaternion::euler(0, yaw, 0));
+        if (zombie) zombie->setName(name);
+        return zombie;
+    }
+
+    // A simple zombie at `position`, facing along +z.
+    engine::Ref<engine::GameObject> spawnSimple(engine::Vector3 position, const char* name = "Simple Zombie") {
+        const engine::Ref<engine::GameObject> zombie = engine::instantiate(
+            engine::AssetDatabase::loadPrefab("combat/simple_zombie.json"), position, engine::Quaternion::identity());
         if (zombie) zombie->setName(name);
         return zombie;
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "engine/io/safe_file.h"
@@ -94,11 +96,14 @@ TEST_F(SaveManagerTest, ValuesReadFromTheFileAreChecked) {
     };
     const std::vector<Case> cases = {
         {2, 10, true, cars({true, true, true, false}), 2, 10, cars({true, true, true, false}), false},
-        {4, 10, true, cars({true, true, true, false, true}), 4, 10, cars({true, true, true, false, true}), false},
+        {3, 10, true, cars({true, true, true, false, true}), 3, 10, cars({true, true, true, false, true}), false},
+        // More cars listed than the game has: the choice must be one of the game's.
+        {5, 10, true, cars({true, true, true, true, true, true}), 0, 10, cars({true, true, true, true, true, true}),
+         true},
         {7, 10, true, cars({true, true, true, false}), 0, 10, cars({true, true, true, false}), true},
         {-1, 10, true, cars({true, true, true, false}), 0, 10, cars({true, true, true, false}), true},
         {1, -5, true, cars({true, true, false, false}), 1, 0, cars({true, true, false, false}), true},
-        {1, 10, false, {}, 1, 10, cars({true, true, false, false}), false},
+        {1, 10, false, {}, 1, 10, cars({true, true, false, false}), true},
         {1, 10, true, cars({}), 1, 10, cars({true, true, false, false}), true},
         {0, 10, true, cars({false, false}), 0, 10, cars({false, false, false, false}), true},
         {3, 10, true, cars({true}), 3, 10, cars({true, true, false, false}), true},
@@ -153,6 +158,53 @@ TEST_F(SaveManagerTest, UnreadableFileLeavesTheDefaultsAndIsKeptBesideTheNextSav
         const std::vector<bool> defaults = cars({true, true, false, false});
         EXPECT_EQ(game_test::readBytes(moneyFile()), storageStream(0, 100, &defaults));
         EXPECT_EQ(game_test::readBytes(SaveManager::UnreadablePath()), bytes);
+    }
+}
+
+int gOpenError = 0;
+int failToOpen(const std::filesystem::path&) { return gOpenError; }
+
+// A file that cannot be opened may be whole; only one that was read and found malformed is moved aside.
+TEST_F(SaveManagerTest, AFileThatCannotBeOpenedIsLeftInPlaceAndNothingIsSavedOverIt) {
+    struct Case {
+        const char* what;
+        int openError;  // errno of opening it, 0 when it opens
+        bool overlong;  // longer than any record
+        bool movedAside;
+    };
+    const Case cases[] = {{"permission denied", EACCES, false, false},
+                          {"input/output error", EIO, false, false},
+                          {"longer than any record", 0, true, true}};
+    const std::vector<bool> unlocked = cars({true, true, true, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forget();
+        std::filesystem::remove(SaveManager::UnreadablePath());
+        ASSERT_TRUE(kPlayerData_StorageLayout.writeFile(moneyFile(), PlayerData_Storage{2, 5000, unlocked}).ok());
+        if (c.overlong) std::filesystem::resize_file(moneyFile(), nrbf::kMaxRecordFileBytes + 1);
+        const std::vector<uint8_t> bytes = c.overlong ? std::vector<uint8_t>{} : game_test::readBytes(moneyFile());
+        log.clear();
+        gOpenError = c.openError;
+        SafeFile::detail::setReadFaultHook(&failToOpen);
+        SaveManager& s = wake();
+        SafeFile::detail::setReadFaultHook(nullptr);
+        EXPECT_EQ(s.money, 0);
+        if (c.openError) {
+            EXPECT_TRUE(log.contains(std::strerror(c.openError)));
+        }
+
+        GameObject::create("Grants").addComponent<MoneyAdd>().buy50();
+        forget();
+        const int32_t moneyNextRun = wake().money;
+        if (c.movedAside) {
+            EXPECT_EQ(std::filesystem::file_size(SaveManager::UnreadablePath()), nrbf::kMaxRecordFileBytes + 1);
+            EXPECT_EQ(moneyNextRun, 50);
+        } else {
+            EXPECT_TRUE(log.contains("The money and cars were not saved"));
+            EXPECT_EQ(game_test::readBytes(moneyFile()), bytes);
+            EXPECT_FALSE(std::filesystem::exists(SaveManager::UnreadablePath()));
+            EXPECT_EQ(moneyNextRun, 5000);
+        }
     }
 }
 

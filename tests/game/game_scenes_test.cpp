@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/capture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "player/PlayerHealth.h"
 #include "game/PLAYERDATA.h"
 #include "game/PlayerData_Storage.h"
 #include "game/SaveManager.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/game_settings.h"
 
 using namespace engine;
 
@@ -19,6 +26,7 @@ protected:
     GameScenesTest() : GameTest(game_test::config(3, GAME_ASSET_DIR)) {
         EXPECT_TRUE(SceneManager::loadBuildList("build.json"));
     }
+    void SetUp() override { testing_support::installGameSettings(); }
     void open(int buildIndex) { ASSERT_TRUE(SceneManager::openBuildIndex(buildIndex).isValid()); }
     // Steps until the active scene has the build index, at most `limit` frames; false when it never does.
     bool runUntilScene(int buildIndex, int limit = 30) {
@@ -128,6 +136,46 @@ TEST_F(GameScenesTest, PauseScreenOfALevelRestartsItOrGoesBackToTheMenuWhilePaus
     EXPECT_TRUE(runUntilScene(1));
     frames(1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+TEST_F(GameScenesTest, ACaptureOfALevelShowsThePlayersHealthBarAtItsValueAndItsLabel) {
+    open(3);
+    frames(2);
+    Ref<PlayerHealth> player = findObjectOfType<PlayerHealth>();
+    ASSERT_TRUE(player);
+    player->health = 40;
+    frames(1);
+    const Ref<Texture2D> image = captureCamera(*Camera::main(), 640, 360);
+    ASSERT_TRUE(image);
+
+    // Where the canvas puts an element, in the capture's pixels.
+    const Ref<Canvas> hud = GameObject::find("HUD")->getComponent<Canvas>();
+    const float scale = hud->scaleFactor(640, 360);
+    auto pixels = [&](const char* path) {
+        const Rect r = GameObject::find(path)->getComponent<RectTransform>()->rectIn({0, 0, 640 / scale, 360 / scale});
+        return Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+    };
+    const Rect bar = pixels("HUD/Player Health");
+    const Ref<Slider> slider = GameObject::find("HUD/Player Health")->getComponent<Slider>();
+    const auto at = [&](const Rect& r, float fx, float fy) {
+        return image->getPixel32(static_cast<int>(r.x + r.width * fx), static_cast<int>(r.y + r.height * fy));
+    };
+    const Color32 fill = slider->fillColor.toColor32();
+    EXPECT_EQ(at(bar, 0.05f, 0.5f), fill);
+    EXPECT_EQ(at(bar, 0.38f, 0.5f), fill);
+    EXPECT_NE(at(bar, 0.42f, 0.5f), fill);
+    EXPECT_NE(at(bar, 0.95f, 0.5f), fill);
+
+    // The label's white text.
+    const Rect label = pixels("HUD/Health Label");
+    int white = 0;
+    for (int y = static_cast<int>(label.y); y < static_cast<int>(label.yMax()); ++y)
+        for (int x = static_cast<int>(label.x); x < static_cast<int>(label.xMax()); ++x) {
+            const Color32 c = image->getPixel32(x, y);
+            white += c.r > 220 && c.g > 220 && c.b > 220 ? 1 : 0;
+        }
+    EXPECT_GT(white, 30);
     EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 

@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/io/storage.h"
+#include "engine/math/random.h"
 #include "engine/runtime/script_behaviour.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/scene_manager.h"
@@ -61,6 +66,15 @@ protected:
         return o;
     }
 
+    // Steps frames until `done` holds, at most `limit` of them; the time then, or -1 when it never did.
+    double until(const std::function<bool()>& done, int limit = 60 * 60) {
+        for (int f = 0; f < limit; ++f) {
+            if (done()) return engine::Time::time();
+            frames(1);
+        }
+        return done() ? engine::Time::time() : -1.0;
+    }
+
     std::filesystem::path dataDir;
 };
 
@@ -75,5 +89,33 @@ inline void writeBytes(const std::filesystem::path& path, const std::vector<uint
 }
 
 using testing_support::Bytes;
+
+// Scripts the integer draws of the engine's random numbers for its lifetime: range(lo, hi) hands out
+// lo + the next scripted offset (kept inside the range; 0 once they run out), and counts the draws.
+class ScriptedDraws {
+public:
+    explicit ScriptedDraws(std::initializer_list<int> offsets) : ScriptedDraws(std::make_unique<Source>(offsets)) {}
+    int draws() const { return source_->draws; }
+
+private:
+    struct Source final : engine::RandomSource {
+        explicit Source(std::initializer_list<int> o) : offsets(o) {}
+        uint32_t nextU32() override { return 0; }
+        int range(int lo, int hi) override {
+            ++draws;
+            int k = 0;
+            if (!offsets.empty()) {
+                k = offsets.front();
+                offsets.pop_front();
+            }
+            return hi > lo ? lo + std::clamp(k, 0, hi - lo - 1) : lo;
+        }
+        std::deque<int> offsets;
+        int draws = 0;
+    };
+    explicit ScriptedDraws(std::unique_ptr<Source> s) : source_(s.get()), scope_(std::move(s)) {}
+    const Source* source_;  // the engine's source while scope_ lives
+    engine::ScopedRandomSource scope_;
+};
 
 }  // namespace game_test

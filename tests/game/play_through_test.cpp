@@ -10,6 +10,7 @@
 #include "game/mission1.h"
 #include "game/missionCollecte.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/game_settings.h"
 
 using namespace engine;
 
@@ -18,6 +19,7 @@ namespace {
 class PlayThroughTest : public game_test::GameTest {
 protected:
     PlayThroughTest() : GameTest(game_test::config(3, GAME_ASSET_DIR)) {}
+    void SetUp() override { testing_support::installGameSettings(); }
 
     // Steps until the active scene has the build index; the frame count when it does, 0 when it never
     // does within `limit` frames.

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
-#include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/detail/runtime_state.h"
@@ -23,6 +23,7 @@
 #include "player/MeleeWeapon.h"
 #include "player/ShootingWeapon.h"
 #include "player/WeaponHolder.h"
+#include "tests/support/attack_step.h"
 #include "tests/support/engine_test.h"
 
 using namespace engine;
@@ -35,18 +36,7 @@ RuntimeConfig rigConfig() {
     return c;
 }
 
-Ref<Attacks> step(const char* parameter, int index, weaponType kind) {
-    Attacks& a = AssetStore::create<Attacks>();
-    a.WeaponName = parameter;
-    a.AttackIndex = index;
-    // At 60 frames per second and clips of 0.5 s these fractions fall between frames: the window
-    // opens in the 8th frame of the step, closes in the 17th, and the step chains in the 22nd.
-    a.StartEnabelDamage = 0.25f;
-    a.EndEnabelDamage = 0.55f;
-    a.postImpact = 0.72f;
-    a.weaponType = kind;
-    return Ref<Attacks>(&a);
-}
+using testing_support::attackStep;
 
 class CombatControllerTest : public testing_support::EngineTest {
 protected:
@@ -62,8 +52,8 @@ protected:
         knife = GameObject::find("Player/Weapon Holder/Knife");
         rifle = GameObject::find("Player/Weapon Holder/Rifle");
         ASSERT_TRUE(controller && animator && holder && knife && rifle);
-        knifeSteps = {step("Knife Attack", 1, weaponType::knif), step("Knife Attack", 2, weaponType::knif),
-                      step("Knife Attack", 3, weaponType::knif)};
+        knifeSteps = {attackStep("Knife Attack", 1, weaponType::knif), attackStep("Knife Attack", 2, weaponType::knif),
+                      attackStep("Knife Attack", 3, weaponType::knif)};
         controller->combatAttacks = knifeSteps;
         frames(1);  // the attack list is built at the end of the first frame
     }
@@ -300,7 +290,8 @@ TEST_F(CombatControllerTest, TimeScaleZeroStartsNoMeleeAttackAndWalksNowhere) {
 }
 
 TEST_F(CombatControllerTest, ShootSwitchesWeaponsWithWrapAndRebuildsTheAttackListInOrder) {
-    const Ref<Attacks> r1 = step("Rifle Attack", 1, weaponType::rifle), r2 = step("Rifle Attack", 2, weaponType::rifle);
+    const Ref<Attacks> r1 = attackStep("Rifle Attack", 1, weaponType::rifle),
+                       r2 = attackStep("Rifle Attack", 2, weaponType::rifle);
     controller->combatAttacks = {knifeSteps[0], r1, knifeSteps[1], r2, knifeSteps[2]};
     frames(1);
     EXPECT_EQ(controller->currentAttacks, knifeSteps);
@@ -377,11 +368,15 @@ TEST_F(CombatControllerTest, WeaponSwitchUnderARunningComboNeitherOverrunsTheLis
 TEST_F(CombatControllerTest, GunTurnsTowardItsTargetButKeepsTheRotationForATargetStraightAbove) {
     holder->nextWeapon = 1;
     holder->selectWeapon();
-    controller->combatAttacks = {step("Rifle Attack", 1, weaponType::rifle)};
+    controller->combatAttacks = {attackStep("Rifle Attack", 1, weaponType::rifle)};
     controller->currentAttacks.clear();
+    // A body on the sight's layer: what the camera has at its centre is the gun's target.
     GameObject& target = GameObject::create("Target");
-    BoxCollider& box = target.addComponent<BoxCollider>();
+    target.setLayer(8);
+    target.addComponent<CharacterController>();
     const Ref<ShootingWeapon> gun = rifle->getComponent<ShootingWeapon>();
+    gun->EnemyLayer = LayerMask(1 << 8);
+    Transform& camera = GameObject::find("Camera")->transform();
     frames(2);
     ASSERT_TRUE(controller->shooter);
 
@@ -395,15 +390,18 @@ TEST_F(CombatControllerTest, GunTurnsTowardItsTargetButKeepsTheRotationForATarge
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         player->transform().setEulerAngles({0, 30, 0});
+        target.setActive(true);
         target.transform().setPosition(player->transform().position() + c.offset);
-        gun->hit.collider = Ref<Collider>(&box);
+        camera.lookAt(target.transform().position());
         gun->currentAmmo = 3;
-        gun->isready = true;
+        frames(1);
+        ASSERT_TRUE(gun->isready);
         frames(1);
         EXPECT_QUAT_NEAR(player->transform().rotation(), c.expected, 0.01f);
         EXPECT_TRUE(controller->isAttacking);
-        gun->isready = false;
+        target.setActive(false);
         frames(3);
+        EXPECT_FALSE(gun->isready);
         ASSERT_FALSE(controller->isAttacking);
     }
 }

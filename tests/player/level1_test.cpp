@@ -16,6 +16,7 @@
 #include "player/CombatController.h"
 #include "player/PlayerHealth.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/game_settings.h"
 
 using namespace engine;
 
@@ -30,6 +31,7 @@ RuntimeConfig levelConfig() {
 class Level1Test : public testing_support::EngineTest {
 protected:
     Level1Test() : EngineTest(levelConfig()) {}
+    void SetUp() override { testing_support::installGameSettings(); }
 
     void play(const char* input) {
         auto timeline = InputTimeline::load(std::string(GAME_ASSET_DIR) + "/input/" + input);

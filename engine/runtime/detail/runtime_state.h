@@ -178,7 +178,8 @@ struct RuntimeState {
     SceneData* keptScene = nullptr;
     std::vector<std::string> buildList;
     std::optional<PendingLoad> pendingLoad;
-    std::vector<AsyncLoad> asyncLoads;
+    std::vector<AsyncLoad> asyncLoads;  // unfinished and failed loads; one that switched its scene goes
+    int nextAsyncLoadId = 1;
 
     // scripts: for each per-frame pass, those whose class defines its callback, in the order they woke
     IndexedList<ScriptBehaviour> passes[kScriptPassCount];

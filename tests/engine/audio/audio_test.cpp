@@ -127,4 +127,13 @@ TEST_F(AudioTest, TheListenerDecidesWhetherSoundIsHeard) {
     EXPECT_TRUE(Audio::calls().empty());
 }
 
+TEST_F(AudioTest, TheRecordKeepsTheLatestCallsOnly) {
+    const size_t made = Audio::kRecordedCalls + 10;
+    for (size_t i = 0; i < made; ++i) source.playOneShot(shot, float(i) / float(made));
+    const auto& calls = Audio::calls();
+    ASSERT_EQ(calls.size(), Audio::kRecordedCalls);
+    EXPECT_EQ(calls.front().volume, 10.0f / float(made));
+    EXPECT_EQ(calls.back().volume, float(made - 1) / float(made));
+}
+
 }  // namespace

@@ -64,7 +64,14 @@ TEST_F(ObjectModelTest, ADestroyedObjectReadsAsNullThroughEveryKindOfReference) 
     EXPECT_FALSE(transform);
     EXPECT_FALSE(Target::instance);
     EXPECT_TRUE(object == nullptr);
-    EXPECT_THROW(component->hit(), NullReferenceError);
+    try {
+        component->hit();
+        ADD_FAILURE() << "no NullReferenceError";
+    } catch (const NullReferenceError& e) {
+        // The message names the type as it is written, not as the compiler mangles it.
+        EXPECT_NE(std::string(e.what()).find("Target"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("6Target"), std::string::npos) << e.what();
+    }
 
     // A new object in the same table slot is not mistaken for the old one.
     auto& fresh = GameObject::create("fresh");

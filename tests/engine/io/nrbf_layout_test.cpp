@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "nrbf_test_support.h"
 
 namespace {
@@ -152,6 +154,22 @@ TEST_F(NrbfLayoutFile, WrittenFileReadsBackAndMissingFileIsNoFile) {
     Result<StorageRecord> wrong = kStorageLayout.readFile(path);
     ASSERT_FALSE(wrong.ok());
     EXPECT_EQ(wrong.error().kind, ErrorKind::WrongRecord);
+}
+
+TEST_F(NrbfLayoutFile, AFileThatCannotBeOpenedIsAnIoErrorAndAnOverlongOneIsMalformed) {
+    const std::filesystem::path path = folder / "save.dat";
+    ASSERT_TRUE(kStorageLayout.writeFile(path, StorageRecord{1, 50, std::vector<bool>{true}}).ok());
+    engine::SafeFile::detail::setReadFaultHook([](const std::filesystem::path&) { return EIO; });
+    Result<StorageRecord> unopened = kStorageLayout.readFile(path);
+    engine::SafeFile::detail::setReadFaultHook(nullptr);
+    ASSERT_FALSE(unopened.ok());
+    EXPECT_EQ(unopened.error().kind, ErrorKind::Io);
+    EXPECT_NE(unopened.error().message.find("Input/output error"), std::string::npos) << unopened.error().message;
+
+    std::filesystem::resize_file(path, engine::nrbf::kMaxRecordFileBytes + 1);
+    Result<StorageRecord> overlong = kStorageLayout.readFile(path);
+    ASSERT_FALSE(overlong.ok());
+    EXPECT_EQ(overlong.error().kind, ErrorKind::BadLength);
 }
 
 }  // namespace

@@ -97,9 +97,35 @@ TEST_F(SafeFileTest, WriterKilledBetweenWritingAndRenamingLeavesTheOldFile) {
     EXPECT_EQ(names[1].rfind("Save Game.tmp-", 0), 0u);
     EXPECT_EQ(contents(folder / names[1]), std::string(100000, 'n'));
 
-    // A later write replaces the file as usual.
+    // A later write replaces the file as usual, and clears away what the killed writer left.
     ASSERT_TRUE(SafeFile::replace(target, bytesOf("level 4")).ok());
     EXPECT_EQ(contents(target), "level 4");
+    EXPECT_EQ(entries(), std::vector<std::string>{"Save Game"});
+}
+
+// Only temporary files of this file whose writer is gone are removed: another may be writing right now.
+TEST_F(SafeFileTest, ReplaceRemovesOnlyTheStaleTemporaryFilesOfItsOwnFile) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::vector<std::string> kept = {
+        "Save Game.tmp-" + std::to_string(::getpid()) + "-7",  // this process
+        "Save Game.tmp-1-0",                                   // a process that runs
+        "Save Game.tmp-" + dead,                               // not temporary files' names
+        "Save Game.tmp-" + dead + "-x",
+        "save.dat.tmp-" + dead + "-0",                         // another file's
+    };
+    for (const std::string& name : kept) std::ofstream(folder / name) << "x";
+    std::ofstream(folder / ("Save Game.tmp-" + dead + "-0")) << "stale";
+    std::ofstream(folder / ("Save Game.tmp-" + dead + "-12")) << "stale";
+
+    ASSERT_TRUE(SafeFile::replace(target, bytesOf("level 2")).ok());
+    std::vector<std::string> expected = kept;
+    expected.push_back("Save Game");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(), expected);
 }
 
 // A full disk, simulated by a file-size limit in a child process: the write fails, is reported, and
@@ -147,11 +173,24 @@ TEST_F(SafeFileTest, ReadTakesWholeFilesUpToTheLimit) {
     ASSERT_TRUE(SafeFile::read(target, out, big.size()).ok());
     EXPECT_EQ(out, big);
     const FileStatus tooBig = SafeFile::read(target, out, big.size() - 1);
-    EXPECT_EQ(tooBig.code, FileStatus::Code::Failed);
+    EXPECT_EQ(tooBig.code, FileStatus::Code::TooLarge);
     EXPECT_NE(tooBig.message.find("larger than"), std::string::npos);
     EXPECT_TRUE(out.empty());
 
     EXPECT_EQ(SafeFile::read(folder, out, 100).code, FileStatus::Code::Failed);
+}
+
+TEST_F(SafeFileTest, WriteListenersHearEachWrittenFileWithItsSize) {
+    std::vector<std::string> heard;
+    const int id = SafeFile::addWriteListener([&](const std::filesystem::path& path, size_t bytes) {
+        heard.push_back(path.filename().string() + " " + std::to_string(bytes));
+    });
+    ASSERT_TRUE(SafeFile::replace(target, bytesOf("money 50")).ok());
+    ASSERT_TRUE(SafeFile::replace(folder / "save.dat", {}).ok());
+    EXPECT_FALSE(SafeFile::replace(folder / "no such folder" / "save.dat", bytesOf("x")).ok());
+    SafeFile::removeWriteListener(id);
+    ASSERT_TRUE(SafeFile::replace(target, bytesOf("money 60")).ok());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Save Game 8", "save.dat 0"}));
 }
 
 }  // namespace

@@ -20,8 +20,14 @@ TEST(VectorTest, NormalisationAndEqualityUseTheirThresholds) {
     EXPECT_EQ(Vector3(3, 0, 4).normalized(), Vector3(0.6f, 0, 0.8f));
     EXPECT_EQ(Vector3(1e-6f, 0, 0).normalized().sqrMagnitude(), 0.0f);  // at most 1e-5 long
     EXPECT_GT(Vector3(2e-5f, 0, 0).normalized().sqrMagnitude(), 0.99f);
-    EXPECT_TRUE(Vector3(1, 2, 3) == Vector3(1, 2, 3.000009f));   // difference^2 below 1e-10
+    EXPECT_TRUE(Vector3(1, 2, 3) == Vector3(1, 2, 3.000009f));   // difference^2 below 1e-5 squared
     EXPECT_FALSE(Vector3(1, 2, 3) == Vector3(1, 2, 3.00002f));
+    // A difference of exactly 1e-5 is not below the tolerance, 1e-6 is.
+    EXPECT_LT(VectorEqualityToleranceSqr, 1e-10f);
+    EXPECT_FALSE(Vector3(0, 0, 1e-5f) == Vector3::zero());
+    EXPECT_TRUE(Vector3(0, 0, 1e-6f) == Vector3::zero());
+    EXPECT_FALSE(Vector2(1e-5f, 0) == Vector2::zero());
+    EXPECT_FALSE(Vector4(0, 0, 0, 1e-5f) == Vector4());
     EXPECT_FLOAT_EQ(Vector3::angle({1, 0, 0}, {0, 1, 0}), 90.0f);
     EXPECT_EQ(Vector3::angle({0, 0, 0}, {0, 1, 0}), 0.0f);
     EXPECT_EQ(Vector3::moveTowards({0, 0, 0}, {10, 0, 0}, 3), Vector3(3, 0, 0));

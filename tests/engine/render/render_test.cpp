@@ -12,6 +12,7 @@
 #include "engine/render/capture.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/screen_overlays.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture_2d.h"
 #include "engine/scene/asset_database.h"
@@ -354,6 +355,80 @@ TEST_F(RenderTest, MaterialAssetsLoadFromJson) {
     EXPECT_EQ(m->getVector("_Center"), Vector4(1, 2, 3, 0));
     EXPECT_TRUE(m->hasProperty("_MaskTexture"));
     EXPECT_EQ(log.count(LogLevel::Warning), 0);
+}
+
+TEST_F(RenderTest, FlatRectanglesBlendByTheirAlphaAndStayInsideTheTarget) {
+    RenderTexture& target = RenderTexture::make(8, 4);
+    target.clear(false, true, Color::black());
+    struct Case {
+        const char* what;
+        Rect rect;
+        Color color;
+        int covered;      // pixels changed
+        Color32 at11;     // the pixel (1, 1)
+    };
+    const Case cases[] = {
+        {"opaque", {0, 0, 2, 2}, Color::red(), 4, {255, 0, 0, 255}},
+        {"half alpha over red", {1, 1, 1, 1}, Color(0, 0, 1, 0.5f), 1, {128, 0, 128, 255}},
+        {"edges round to pixel centres", {1.6f, 0.4f, 2.0f, 1.2f}, Color::green(), 4, {128, 0, 128, 255}},
+        {"partly outside", {6, 2, 10, 10}, Color::white(), 4, {128, 0, 128, 255}},
+        {"not finite", {std::nanf(""), 0, 4, 4}, Color::white(), 0, {128, 0, 128, 255}},
+        {"huge", {-1e30f, -1e30f, 2e30f, 0}, Color::white(), 0, {128, 0, 128, 255}},
+        {"negative size", {4, 4, -3, -3}, Color::white(), 0, {128, 0, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Color32> before(target.colorBuffer().begin(), target.colorBuffer().end());
+        Graphics::fillRect(target, c.rect, c.color);
+        int changed = 0;
+        for (size_t i = 0; i < before.size(); ++i) changed += before[i] == target.colorBuffer()[i] ? 0 : 1;
+        EXPECT_EQ(changed, c.covered);
+        EXPECT_EQ(target.colorBuffer()[8 + 1], c.at11);
+    }
+}
+
+TEST_F(RenderTest, ATextureStretchesOverItsRectangleTimesTheTint) {
+    Texture2D& halves = Texture2D::make(4, 1);
+    for (int x = 0; x < 4; ++x) halves.setPixel(x, 0, x < 2 ? Color::red() : Color::white());
+    halves.apply();
+    RenderTexture& target = RenderTexture::make(16, 8);
+    target.clear(false, true, Color::black());
+    Graphics::drawTexture(target, {4, 2, 8, 4}, halves, Color(1, 1, 0, 1));
+    const Texture2D& image = read(target);
+    EXPECT_EQ(image.getPixel32(5, 3), (Color32{255, 0, 0, 255}));    // left half: red
+    EXPECT_EQ(image.getPixel32(10, 4), (Color32{255, 255, 0, 255}));  // right half: white tinted yellow
+    EXPECT_EQ(image.getPixel32(3, 3), kBlack);
+    EXPECT_EQ(image.getPixel32(8, 6), kBlack);
+    EXPECT_EQ(count(image, kBlack), 16 * 8 - 8 * 4);
+    // A target drawn into itself reads what it held.
+    Graphics::drawTexture(target, {0, 0, 16, 8}, target);
+    EXPECT_EQ(read(target).getPixels32(), image.getPixels32());
+}
+
+TEST_F(RenderTest, CapturesPaintTheScreenOverlaysInOrderOverTheSceneAndCameraRendersDoNot) {
+    Camera& cam = camera(16);
+    primitive(PrimitiveType::Quad, Color::red());
+    std::vector<std::string> painted;
+    ScreenOverlays& overlays = runtime.system<ScreenOverlays>();
+    overlays.add(5, [&](RenderTexture& t) {
+        painted.push_back("top");
+        Graphics::fillRect(t, {0, 0, 4, 4}, Color::blue());
+    });
+    overlays.add(1, [&](RenderTexture& t) {
+        painted.push_back("bottom");
+        Graphics::fillRect(t, {0, 0, 8, 8}, Color::green());
+    });
+    const Ref<Texture2D> image = captureCamera(cam, 32, 32);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(painted, (std::vector<std::string>{"bottom", "top"}));
+    EXPECT_EQ(image->getPixel32(1, 1), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(image->getPixel32(6, 6), kGreen);
+    EXPECT_EQ(image->getPixel32(16, 16), kRed);
+
+    painted.clear();
+    cam.render();
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(read(*cam.targetTexture).getPixel32(1, 1), kBlack);
 }
 
 }  // namespace

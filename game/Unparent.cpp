@@ -1,0 +1,3 @@
+#include "game/Unparent.h"
+
+void Unparent::start() { transform().setParent(nullptr, true); }

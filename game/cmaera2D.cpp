@@ -1,0 +1,1 @@
+#include "game/cmaera2D.h"

@@ -1,0 +1,6 @@
+#include "player/ImpactSwaper.h"
+
+void ImpactSwaper::start() {
+    weapon = getComponent<ShootingWeapon>();
+    checker.emplace();
+}
