@@ -52,7 +52,14 @@ uint32_t ComponentIndex::numberType(Component& c) {
     return c.typeId_;
 }
 
+namespace {
+uint64_t gComponentsIndexed = 0;
+}  // namespace
+
+uint64_t componentsIndexed() { return gComponentsIndexed; }
+
 void ComponentIndex::add(Component& c) {
+    ++gComponentsIndexed;
     typeOf(c);
     while (lists_.size() <= c.typeId_) lists_.push_back(std::make_unique<TypeList>());
     TypeList& l = *lists_[c.typeId_];

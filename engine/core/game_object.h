@@ -116,6 +116,9 @@ namespace detail {
 // Called wherever an object's active flag or a transform's parent changes: cached activeInHierarchy
 // answers older than the change are read again.
 void hierarchyChanged();
+// Counts components entering any scene (added, or brought in with their object). Watchers of the
+// scenes compare it with the count they last saw to skip a rescan when nothing arrived.
+uint64_t componentsIndexed();
 // The objects of the running scenes in order; stops when fn returns false.
 void forEachLiveObject(const std::function<bool(GameObject&)>& fn);
 // The component index of each running scene in order; stops when visit returns false.
