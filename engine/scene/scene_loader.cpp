@@ -602,7 +602,8 @@ std::unique_ptr<SceneData> loadSceneFile(const std::string& path, std::string* e
     return parseScene(text, path, error);
 }
 
-GameObject* buildPrefab(SceneData& into, const JsonValue& json, LoadContext& context) {
+GameObject* buildPrefab(SceneData& into, const JsonValue& json, LoadContext& context,
+                        const std::function<void(GameObject&)>& rootMade) {
     const nlohmann::json& j = json.json();
     if (!j.contains("root")) {
         context.warn("a prefab needs a \"root\" object");
@@ -612,6 +613,7 @@ GameObject* buildPrefab(SceneData& into, const JsonValue& json, LoadContext& con
     beginBuild();
     GameObject* root = b.build(j["root"], nullptr);
     if (gNesting.tooDeep) return nullptr;
+    if (root && rootMade) rootMade(*root);
     b.finish();
     return root;
 }
