@@ -1,13 +1,15 @@
 // Remapping and compacting the triangles of a 100,000-triangle mesh through a vertex map, as a cut
-// rebuilds a body: one job per sub-mesh on the job system, the same work on one thread, the same work
-// through a flat table indexed by source vertex (the reference of the hash map: x_flat_table), and a
-// plain copy of the same index buffer as the lower bound.
+// rebuilds a body: the dismemberment library's mapping job (a flat table indexed by source vertex),
+// one job per sub-mesh on the job system and on one thread; the same work through the engine's hash
+// map; a plain loop over a flat table (the reference of both: x_flat_table); and a plain copy of the
+// same index buffer as the lower bound.
 
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "bench/mesh_bench_util.h"
+#include "dismemberment/TriangleMappingJob.h"
 #include "engine/jobs/job_system.h"
 #include "engine/jobs/native_array.h"
 #include "engine/jobs/native_hash_map.h"
@@ -20,7 +22,7 @@ using namespace engine;
 
 constexpr int kTriangles = 100000, kVertices = 52000, kSubMeshes = 8;
 
-struct TriangleMappingJob {
+struct HashMappingJob {
     NativeHashMap<int, int> map;
     NativeArray<int> triangles;
     NativeList<int> kept;
@@ -121,13 +123,15 @@ struct Fixture {
     }
 };
 
+using LibraryJob = Quillmarsh::Rendvane::TriangleMappingJob;
+
 void BM_RemapTrianglesOneJobPerSubMesh(benchmark::State& state) {
     Runtime runtime;
     Fixture f;
     mesh_bench::runWithRatio(state, f.lowerBound(), [&] {
         f.build([&](std::vector<NativeList<int>>& outputs) {
             for (int s = 0; s < kSubMeshes; ++s)
-                f.handles[s] = schedule(TriangleMappingJob{f.map, f.subMeshes[static_cast<size_t>(s)], outputs[static_cast<size_t>(s)]});
+                f.handles[s] = schedule(LibraryJob{f.flat, f.subMeshes[static_cast<size_t>(s)], outputs[static_cast<size_t>(s)]});
             JobHandle::completeAll(f.handles);
         });
     });
@@ -135,20 +139,30 @@ void BM_RemapTrianglesOneJobPerSubMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_RemapTrianglesOneJobPerSubMesh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_RemapTrianglesOneThread(benchmark::State& state) {
+// One thread, against the plain flat-table loop measured in the same run.
+template <class Job>
+void remapOneThread(benchmark::State& state, Job (*make)(Fixture&, size_t, NativeList<int>&)) {
     Runtime runtime;
     Fixture f;
     const double flat = f.flatTable();
     mesh_bench::runWithRatio(state, f.lowerBound(), [&] {
         f.build([&](std::vector<NativeList<int>>& outputs) {
-            for (int s = 0; s < kSubMeshes; ++s)
-                run(TriangleMappingJob{f.map, f.subMeshes[static_cast<size_t>(s)], outputs[static_cast<size_t>(s)]});
+            for (size_t s = 0; s < static_cast<size_t>(kSubMeshes); ++s) run(make(f, s, outputs[s]));
         });
     });
     state.counters["x_flat_table"] = state.counters["x_lower_bound"] * state.counters["lower_bound_us"] / (flat * 1e6);
     state.counters["Mtriangles/s"] = kTriangles / (state.counters["x_lower_bound"] * state.counters["lower_bound_us"]);
 }
+
+void BM_RemapTrianglesOneThread(benchmark::State& state) {
+    remapOneThread<LibraryJob>(state, [](Fixture& f, size_t s, NativeList<int>& out) { return LibraryJob{f.flat, f.subMeshes[s], out}; });
+}
 BENCHMARK(BM_RemapTrianglesOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_RemapTrianglesHashMapOneThread(benchmark::State& state) {
+    remapOneThread<HashMappingJob>(state, [](Fixture& f, size_t s, NativeList<int>& out) { return HashMappingJob{f.map, f.subMeshes[s], out}; });
+}
+BENCHMARK(BM_RemapTrianglesHashMapOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RemapTrianglesFlatTableOneThread(benchmark::State& state) {
     Runtime runtime;
