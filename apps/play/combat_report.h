@@ -6,6 +6,7 @@
 // hit, a kill or a miss), and the waves of the wave spawners as they start and as their last zombie
 // dies; the game's scripts know nothing of it.
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +61,7 @@ private:
     };
 
     std::unordered_map<int, Known> known_;  // by health component id
+    uint64_t componentsWatched_ = UINT64_MAX;  // components indexed when the weapons were last scanned
     std::vector<engine::Ref<PlayerHealth>> players_;
     std::vector<WaveWatch> waves_;  // found as each scene loads
 };
