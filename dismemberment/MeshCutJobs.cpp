@@ -269,8 +269,7 @@ void MeshCutJobs::IndexesSnapshotExplosion(const engine::Transform& smrTransform
         if (!(centre == engine::Vector3::zero())) centre = smrTransform.transformPoint(centre);
 
     chunkClass.cutCenters = centres;
-    mesh.setVertices(positions);
-    mesh.recalculateBounds();
+    mesh.setVertices(positions);  // recomputes the bounds
     const engine::Ref<engine::Mesh> capped = StitchUtility::StitchCutMesh(smrTransform, chunkClass, centres);
     // Only this record held the posed mesh; the capped one takes its place.
     engine::AssetStore::release(mesh);

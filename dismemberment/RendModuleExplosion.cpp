@@ -84,7 +84,7 @@ std::vector<Ref<GameObject>> RendModuleExplosion::ExecuteExplosion(Vector3 posit
             entry.mesh = chunk.mesh;
             entry.cutCenters = chunk.cutCenters;
             entry.boneTag = boneTag;
-            chunk.mesh->recalculateBounds();
+            // The capped mesh's bounds were computed as it was joined; the normals left them as they are.
             entry.centerPosition = obj->transform().transformPoint(chunk.mesh->bounds().center);
             if (force != 0.0f) entry.force = (entry.centerPosition - position).normalized() * force;
             entry.mass = mass;
