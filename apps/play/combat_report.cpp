@@ -145,7 +145,13 @@ void CombatReport::contact(const std::string& attacker, GameObject& victim) {
         return;
     }
     float& before = known(*health, now).last;
-    if (now < before)
+    if (before <= 0) {  // blows at the dead (a blast's later particles) are no news
+        before = now;
+        return;
+    }
+    if (now < before && now <= 0)
+        say(attacker + " killed " + victim.name() + " with " + number(before - now) + " damage");
+    else if (now < before)
         say(attacker + " hit " + victim.name() + " for " + number(before - now) + " damage, " + number(now) +
             " health left");
     before = now;

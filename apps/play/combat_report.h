@@ -30,6 +30,9 @@ class CombatReport final : public engine::System {
 public:
     CombatReport() : System(1000) {}
 
+    // Probes go on before the frame's scripts and particles run, so a blast set off during the fixed
+    // step is heard from its first particle.
+    void input() override { watchNewWeapons(); }
     void update() override;
     void sceneLoaded(int sceneHandle) override;
 
