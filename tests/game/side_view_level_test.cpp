@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_timeline.h"
 #include "enemies/AIHealth.h"
+#include "game/BombController.h"
 #include "game/combatController2d.h"
 #include "player/PlayerHealth.h"
 #include "player/ShootingWeapon.h"
@@ -48,6 +49,9 @@ TEST_F(SideViewLevelTest, MenuButtonLeadsToTheLevelThatTheScriptedInputWinsWithK
     const Ref<ShootingWeapon> rifle = player->getComponentInChildren<ShootingWeapon>(true);
     const std::vector<Ref<AIHealth>> zombies = findObjectsOfType<AIHealth>();
     ASSERT_TRUE(health && rifle);
+    // The side-view player carries a bomb thrower of its own, which blocks its attacks while it throws.
+    ASSERT_TRUE(player->bombController);
+    EXPECT_EQ(player->bombController.get(), player->getComponent<BombController>().get());
     ASSERT_EQ(zombies.size(), 3u);
     const int cartridges = rifle->currentAmmo;
     bool knifeHit = false;
