@@ -97,6 +97,9 @@ private:
 // Every component of type T in the running scenes, in object creation order.
 template <class T> std::vector<Ref<T>> findObjectsOfType(bool includeInactive = false);
 template <class T> Ref<T> findObjectOfType(bool includeInactive = false);
+// The same search that also lists components whose destruction (or whose object's) has been requested
+// but not yet carried out: the count of what is still there in this frame.
+template <class T> std::vector<Ref<T>> findObjectsOfTypeIncludingDestroyPending(bool includeInactive = false);
 
 }  // namespace engine
 
@@ -169,17 +172,28 @@ template <class T> std::vector<Ref<T>> GameObject::getComponentsInParent(bool in
     return out;
 }
 
-template <class T> std::vector<Ref<T>> findObjectsOfType(bool includeInactive) {
+namespace detail {
+template <class T>
+std::vector<Ref<T>> collectObjectsOfType(bool includeInactive, bool includeDestroyPending) {
     std::vector<Ref<T>> out;
-    detail::forEachLiveObject([&](GameObject& o) {
-        if (o.isDestroyPending() || (!includeInactive && !o.activeInHierarchy())) return true;
+    forEachLiveObject([&](GameObject& o) {
+        if ((!includeDestroyPending && o.isDestroyPending()) || (!includeInactive && !o.activeInHierarchy()))
+            return true;
         for (const auto& c : o.components()) {
-            if (c->isDestroyPending()) continue;
+            if (!includeDestroyPending && c->isDestroyPending()) continue;
             if (T* t = dynamic_cast<T*>(c.get())) out.emplace_back(t);
         }
         return true;
     });
     return out;
+}
+}  // namespace detail
+
+template <class T> std::vector<Ref<T>> findObjectsOfType(bool includeInactive) {
+    return detail::collectObjectsOfType<T>(includeInactive, false);
+}
+template <class T> std::vector<Ref<T>> findObjectsOfTypeIncludingDestroyPending(bool includeInactive) {
+    return detail::collectObjectsOfType<T>(includeInactive, true);
 }
 template <class T> Ref<T> findObjectOfType(bool includeInactive) {
     Ref<T> found;

@@ -149,11 +149,41 @@ ShaderProgram textureSpacePaint() {
     return p;
 }
 
+ShaderProgram maskedDecal() {
+    ShaderProgram p;
+    p.properties = {{"_Color", Color::white()}, {"_BaseMap", Ref<Texture>()}, {"_MaskTexture", Ref<Texture>()}};
+    p.varyingCount = 2;
+    p.depthWrite = false;
+    p.bind = [](const Material& m, ShaderUniforms& u) {
+        static const int baseMap = Shader::propertyToID("_BaseMap"), mask = Shader::propertyToID("_MaskTexture");
+        u.color = m.color();
+        u.texture = m.getTexture(baseMap).get();
+        u.textures[0] = m.getTexture(mask).get();
+    };
+    p.vertex = [](const ShaderVertexInput& in, const ShaderUniforms& u, ShaderVertexOutput& out) {
+        out.clip = clipOf(u, in.position);
+        out.varyings[0] = in.uv0.x;
+        out.varyings[1] = in.uv0.y;
+    };
+    p.fragment = [](const float* v, const ShaderUniforms& u, Color dst, Color& out) {
+        if (!u.textures[0]) return false;
+        const float mask = mathf::clamp01(u.textures[0]->sample({v[0], v[1]}).r);
+        if (!(mask > 0.0f)) return false;
+        const Color base = u.texture ? u.texture->sample({v[0], v[1]}) * u.color : u.color;
+        const float a = mathf::clamp01(mask * base.a);
+        const float keep = 1.0f - a;
+        out = Color(base.r * a + dst.r * keep, base.g * a + dst.g * keep, base.b * a + dst.b * keep, dst.a);
+        return true;
+    };
+    return p;
+}
+
 const bool registered = [] {
     Shader::registerProgram("Unlit/Color", unlitColor());
     Shader::registerProgram("Unlit/Texture", unlitTexture());
     Shader::registerProgram("Standard", standard());
     Shader::registerProgram("Hidden/TextureSpacePaint", textureSpacePaint());
+    Shader::registerProgram("Unlit/MaskedDecal", maskedDecal());
     return true;
 }();
 
