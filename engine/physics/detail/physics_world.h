@@ -80,6 +80,9 @@ struct RigidbodyState {
     Vector3 lastPosition;    // the object's pose as the body last wrote it or was placed at
     Quaternion lastRotation;
     Vector3 angularAcceleration;  // Acceleration-mode torques, added over the next step
+    // Force- and Acceleration-mode forces (the latter times the mass), applied at the next step: a
+    // body rebuilt before it (a collider joined it) still receives them.
+    Vector3 pendingForce;
     std::string problem;
     uint32_t generation = 0;  // counts rebuilds; joints rebuild when it changes
 };
