@@ -3,6 +3,7 @@
 #include "engine/runtime/runtime.h"
 #include "dismemberment/DetachedChild.h"
 #include "dismemberment/Pool.h"
+#include "dismemberment/RendPoolable.h"
 #include "dismemberment/RendModuleExplosion.h"
 #include "dismemberment/Rendvane.h"
 #include "dismemberment/submodules/MoveObject.h"
@@ -67,11 +68,13 @@ void SubModuleAutoDespawn::FinalizeExecution(std::vector<Ref<GameObject>>& poola
             });
         }
     }
-    for (const Ref<GameObject>& obj : destroyableObjects)
-        if (obj) QMScheduler::ScheduleTime(detail::ScheduleHost(*obj), timer, [obj] { DespawnDestroyableObject(obj); });
-    // The despawn reads the component through a reference, so a component destroyed meanwhile is
+    // The despawns read the component through a reference, so a component destroyed meanwhile is
     // seen as gone rather than used.
     const Ref<Rendvane> owner = _rendvane;
+    for (const Ref<GameObject>& obj : destroyableObjects)
+        if (obj)
+            QMScheduler::ScheduleTime(detail::ScheduleHost(*obj), timer,
+                                      [owner, obj] { DespawnDestroyableObject(owner, obj); });
     for (const Ref<GameObject>& obj : poolableObjects) {
         if (!obj) continue;
         QMScheduler::ScheduleTime(detail::ScheduleHost(*obj), timer, [this, owner, obj] {
@@ -81,7 +84,15 @@ void SubModuleAutoDespawn::FinalizeExecution(std::vector<Ref<GameObject>>& poola
     }
 }
 
-void SubModuleAutoDespawn::DespawnDestroyableObject(const Ref<GameObject>& obj) { engine::destroy(obj); }
+void SubModuleAutoDespawn::DespawnDestroyableObject(const Ref<Rendvane>& owner, const Ref<GameObject>& obj) {
+    if (!obj) return;
+    // Part-pool chunks below the root go back to their pool first: destroyed with the root, the pool
+    // would count them as handed out for ever.
+    if (owner)
+        for (const Ref<RendPoolable>& chunk : obj->getComponentsInChildren<RendPoolable>(true))
+            if (chunk && &chunk->gameObject() != obj.get()) owner->ReleasePooledObject(Ref<GameObject>(&chunk->gameObject()));
+    engine::destroy(obj);
+}
 
 void SubModuleAutoDespawn::DespawnPoolableObject(const Ref<GameObject>& obj) const {
     // Returned through the component, which also drops the part from its poolable set: a later reset

@@ -15,6 +15,7 @@
 namespace Quillmarsh::Rendvane {
 
 class DetachedChild;
+class Rendvane;
 
 class SubModuleAutoDespawn : public SubModuleBase {
     ENGINE_CLASS(SubModuleAutoDespawn, SubModuleBase)
@@ -53,7 +54,7 @@ private:
     void ScheduleDetachedChildren(SubModuleClass& subModuleClass);
     static void SetInactive(const engine::Ref<DetachedChild>& marker);
     void DespawnPoolableObject(const engine::Ref<engine::GameObject>& obj) const;
-    static void DespawnDestroyableObject(const engine::Ref<engine::GameObject>& obj);
+    static void DespawnDestroyableObject(const engine::Ref<Rendvane>& owner, const engine::Ref<engine::GameObject>& obj);
 };
 
 }  // namespace Quillmarsh::Rendvane
