@@ -95,8 +95,11 @@ Ref<GameObject> SubModuleParticleEffects::GetSpawnObject(size_t index, Vector3 p
         obj = QMPool::Get(*templateObject);
     } else {
         obj = engine::instantiate(templateObject);
-        // A host for the scheduled despawn.
-        if (obj) obj->addComponent<Shared::Utility::QMEmptyComponent>();
+        // Shown like a pooled effect (a template may wait inactive), with a host for the despawn.
+        if (obj) {
+            obj->setActive(true);
+            obj->addComponent<Shared::Utility::QMEmptyComponent>();
+        }
     }
     if (!obj) return {};
     obj->transform().setPositionAndRotation(position, rotation);
