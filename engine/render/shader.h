@@ -81,6 +81,11 @@ struct ShaderProgram {
     void (*vertex)(const ShaderVertexInput& in, const ShaderUniforms& uniforms, ShaderVertexOutput& out) = nullptr;
     // Returns false to leave the pixel untouched. `destination` is the target's current colour.
     bool (*fragment)(const float* varyings, const ShaderUniforms& uniforms, Color destination, Color& out) = nullptr;
+    // Optional, for shaders that change only a small region: given a triangle's three vertex outputs,
+    // false when its fragments would change nothing, else the rectangle (xMin, yMin, xMax, yMax, in
+    // normalised device coordinates, clip / w) outside which they change nothing.
+    bool (*triangleRegion)(const ShaderVertexOutput& a, const ShaderVertexOutput& b, const ShaderVertexOutput& c,
+                           const ShaderUniforms& uniforms, float region[4]) = nullptr;
 };
 
 namespace Shader {
