@@ -11,7 +11,8 @@ void MeshNativeDataClass::InitializeRuntimeMeshData(const Shared::Tools::Seriali
     jobHandles = engine::NativeArray<engine::JobHandle>(std::max(0, serializableMesh.subMeshCount), Allocator::Persistent);
     indexesNative = engine::NativeArray<int32_t>(serializableMesh.indexes, Allocator::Persistent);
     newTrianglesNative = engine::NativeList<int32_t>(triangleCount, Allocator::Persistent);
-    origToNewMapNative = engine::NativeHashMap<int32_t, int32_t>(triangleCount, Allocator::Persistent);
+    origToNewMapNative = engine::NativeArray<int32_t>(static_cast<int>(serializableMesh.vertices.size()), Allocator::Persistent);
+    std::fill(origToNewMapNative.begin(), origToNewMapNative.end(), -1);
     trianglesNativePerSubM.clear();
     for (const auto& subMesh : serializableMesh.subMeshTriangles)
         trianglesNativePerSubM.emplace_back(subMesh.triangles, Allocator::Persistent);

@@ -8,7 +8,6 @@
 
 #include "engine/jobs/job_system.h"
 #include "engine/jobs/native_array.h"
-#include "engine/jobs/native_hash_map.h"
 #include "engine/jobs/native_list.h"
 #include "shared/utility/SerializableMesh.h"
 
@@ -22,8 +21,9 @@ public:
     engine::NativeArray<int32_t> indexesNative;
     // Room for the whole triangle list; nothing fills it.
     engine::NativeList<int32_t> newTrianglesNative;
-    // Source index to new index of one mesh build; room for the whole triangle list.
-    engine::NativeHashMap<int32_t, int32_t> origToNewMapNative;
+    // Source index to new index of one mesh build, -1 for a vertex not kept: a flat table with one
+    // entry per source vertex (a lookup per triangle corner is then an array read).
+    engine::NativeArray<int32_t> origToNewMapNative;
     // Per sub-mesh of the snapshot, a copy of its triangle list.
     std::vector<engine::NativeArray<int32_t>> trianglesNativePerSubM;
 

@@ -4,13 +4,22 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/math/vector.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "dismemberment/BonesClass.h"
+#include "dismemberment/CutIndexClass.h"
+#include "dismemberment/ExecutionCutClass.h"
+#include "dismemberment/SubModuleClass.h"
 
 namespace Quillmarsh::Rendvane {
 
 class RendBone;
+class RendMultiCut;
+class Rendvane;
+class SubModuleCutRagdoll;
 
 class RagdollUtility {
 public:
@@ -28,6 +37,18 @@ public:
     // cloned objects, so the copied renderer is driven by the copied bones; the clone wakes at once. The
     // originals go back under their parents (world pose kept; they become their parents' last
     // children). Null without a root bone.
+    // The ragdoll copy of the limb cut at `bonesClass.bone`, cut index `cutIndexClass.cutIndex`: the
+    // limb's mesh (built from `executionCutClass` into the bone's stored mesh slot of that cut index,
+    // made once and rebuilt in place) on a clone of the character's renderer and skeleton named
+    // "character - bone - index - Ragdoll", with a RendMultiCut (status Ragdoll) returned in
+    // `rendMultiCut`, trimmed to the limb by `moduleCutRagdoll`. Fills the record's cutPosition (the
+    // last cap centre), cutDirection, subRagdoll and its one part entry. False, with nothing made,
+    // when the mesh cannot be built or the renderer has no root bone. `bakedVertices` is not used.
+    static bool ExecuteRagdollCut(Rendvane& _rendvane, SubModuleCutRagdoll& moduleCutRagdoll, BonesClass& bonesClass,
+                                  const CutIndexClass& cutIndexClass, const ExecutionCutClass& executionCutClass,
+                                  SubModuleClass& subModuleClass, const std::vector<engine::Vector3>& bakedVertices,
+                                  RendMultiCut*& rendMultiCut);
+
     static engine::Ref<engine::GameObject> CreateRagdollObject(engine::SkinnedMeshRenderer& smr,
                                                                const std::string& objName);
 };

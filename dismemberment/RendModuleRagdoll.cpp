@@ -1,5 +1,6 @@
 #include "dismemberment/RendModuleRagdoll.h"
 
+#include "dismemberment/RagdollUtility.h"
 #include "dismemberment/Rendvane.h"
 
 namespace Quillmarsh::Rendvane {
@@ -15,6 +16,22 @@ int32_t RendModuleRagdoll::imageIndex() const { return 5; }
 
 void RendModuleRagdoll::ClearSubmodules() {
     if (_rendvane) _rendvane->ragdollModules.clear();
+}
+
+void RendModuleRagdoll::ExecuteRagdoll(std::vector<engine::Ref<RendBone>>& rendBones) {
+    Rendvane* rendvane = _rendvane.get();
+    if (!rendvane) return;
+    RagdollUtility::ToggleRagdoll(rendBones, true, rendvane->smr.get(), rendvane->updateWhenOffscreenDefault);
+    for (auto& subModule : rendvane->ragdollModules)
+        if (subModule && subModule->moduleActive) subModule->ExecuteModuleRagdoll(rendBones);
+}
+
+void RendModuleRagdoll::Reset(std::vector<BonesClass>& /*bonesClasses*/) {
+    Rendvane* rendvane = _rendvane.get();
+    if (!rendvane || !rendvane->ragdollInitialized) return;
+    RagdollUtility::ToggleRagdoll(rendvane->rendBones, false, rendvane->smr.get(), rendvane->updateWhenOffscreenDefault);
+    for (auto& subModule : rendvane->ragdollModules)
+        if (subModule) subModule->Reset();
 }
 
 }  // namespace Quillmarsh::Rendvane

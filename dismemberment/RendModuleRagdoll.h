@@ -1,5 +1,6 @@
 #pragma once
-// The ragdoll module: hands the whole character to the physics of its bones (built with the ragdoll).
+// The ragdoll module: hands the whole character to the physics of its bones and runs the active
+// ragdoll sub-modules. It creates no objects; cut-off limbs become ragdolls through the cut module.
 
 #include <string>
 #include <vector>
@@ -19,8 +20,12 @@ public:
     // Empties the component's ragdollModules.
     void ClearSubmodules() override;
 
-    // Switches the bones' rigid bodies to physics and runs the active ragdoll sub-modules.
-    virtual void ExecuteRagdoll(std::vector<engine::Ref<RendBone>>& rendBones) = 0;
+    // The bones' rigid bodies start simulating from rest and the renderer keeps updating off screen;
+    // then every active ragdoll sub-module runs, in list order.
+    virtual void ExecuteRagdoll(std::vector<engine::Ref<RendBone>>& rendBones);
+    // Ragdolls prepared only: the bones kinematic again, the renderer's off-screen switch back to its
+    // recorded value, and every ragdoll sub-module reset, active or not.
+    void Reset(std::vector<BonesClass>& bonesClasses) override;
 };
 
 }  // namespace Quillmarsh::Rendvane

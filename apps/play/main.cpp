@@ -11,6 +11,7 @@
 #include "apps/play/combat_report.h"
 #include "apps/play/control_list.h"
 #include "apps/play/input_report.h"
+#include "apps/play/moves_report.h"
 #include "apps/play/play_options.h"
 #include "apps/play/run_log.h"
 #include "apps/play/run_report.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
 
     play::installCombatReport();
     play::installRunReport();
+    play::installMovesReport();
     const engine::Scene first = options->scene.empty() ? engine::SceneManager::openBuildIndex(0)
                                                        : engine::SceneManager::openScene(options->scene);
     if (!first.isValid()) return 1;

@@ -133,6 +133,16 @@ public:
         return true;
     }
 
+    // Forgets an item handed out that will not come back (destroyed while it was out): it no longer
+    // counts, and no callback runs. False, and nothing changes, for an item the pool did not hand out.
+    bool drop(const T& item) {
+        auto it = active_.find(detail::poolKey(item));
+        if (it == active_.end()) return false;
+        active_.erase(it);
+        --countAll_;
+        return true;
+    }
+
     // Destroys every waiting item; items handed out stay counted as active.
     void clear() {
         std::vector<T> items;

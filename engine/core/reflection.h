@@ -19,6 +19,7 @@
 // Plain serializable structs use ENGINE_RECORD_FIELDS(Type, fields...) instead; polymorphic records
 // held by reference derive from engine::Record and use ENGINE_CLASS like components.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,7 +90,10 @@ public:
 
 // ---- type descriptors ---------------------------------------------------------------------------
 
-enum class TypeKind { Bool, Int, UInt, Int64, Float, Double, String, Enum, FloatArray, Ref, List, Record, PolyRecord, Custom };
+// UInt8 is an unsigned byte; Color32 an 8-bit RGBA colour (engine::Color32).
+enum class TypeKind { Bool, Int, UInt, Int64, Float, Double, String, Enum, FloatArray, Ref, List, Record, PolyRecord, Custom, UInt8, Color32 };
+
+class AnyList;
 
 struct TypeDesc {
     TypeKind kind;
@@ -121,6 +125,9 @@ struct TypeDesc {
     // Custom: loading from JSON and visiting the references inside.
     void (*customLoad)(void*, const JsonValue&, LoadContext&) = nullptr;
     void (*customVisitRefs)(void*, const std::function<void(const TypeDesc&, void*)>&) = nullptr;
+    // A new list of `length` value-initialised elements of this type; null for types that cannot be
+    // listed this way (flags, lists, and facilities' own types).
+    AnyList (*makeList)(size_t length) = nullptr;
 };
 
 class FieldVisitor {
@@ -146,13 +153,21 @@ const TypeDesc& typeOf() {
 
 namespace detail {
 template <class T>
+AnyList makeList(size_t length);
+template <class T>
 void copyValue(void* d, const void* s) {
     *static_cast<T*>(d) = *static_cast<const T*>(s);
+}
+// Lists of flags would be std::vector<bool>, whose elements cannot be addressed.
+template <class T>
+constexpr AnyList (*listMaker())(size_t) {
+    if constexpr (std::is_same_v<T, bool>) return nullptr;
+    else return &makeList<T>;
 }
 template <class T, TypeKind K>
 struct SimpleType {
     static const TypeDesc& get() {
-        static const TypeDesc d{.kind = K, .name = typeid(T).name(), .copy = &copyValue<T>};
+        static const TypeDesc d{.kind = K, .name = typeid(T).name(), .copy = &copyValue<T>, .makeList = listMaker<T>()};
         return d;
     }
 };
@@ -163,13 +178,47 @@ struct FloatArrayType {
         static const TypeDesc d{.kind = TypeKind::FloatArray,
                                 .name = typeid(T).name(),
                                 .copy = &copyValue<T>,
-                                .floatCount = int(sizeof(T) / sizeof(float))};
+                                .floatCount = int(sizeof(T) / sizeof(float)),
+                                .makeList = &makeList<T>};
         return d;
     }
 };
 void copyRecordFields(void* dst, void* src, void (*visit)(void*, FieldVisitor&));
 void copyObjectFields(Record& dst, Record& src);
 }  // namespace detail
+
+// A list whose element type is known only at run time: a std::vector of that type, reached through
+// its descriptor (typeOf<std::vector<T>>()). Copies refer to the same list.
+class AnyList {
+public:
+    AnyList() = default;
+    // `length` value-initialised elements of `element`; an empty AnyList (not valid) when that type
+    // cannot be listed (see TypeDesc::makeList).
+    static AnyList make(const TypeDesc& element, size_t length = 0) {
+        return element.makeList ? element.makeList(length) : AnyList();
+    }
+
+    bool valid() const { return type_ != nullptr; }
+    // The list's descriptor (kind List) and the std::vector it describes; null when not valid.
+    const TypeDesc* type() const { return type_; }
+    void* value() const { return value_.get(); }
+    size_t size() const { return type_ ? type_->listSize(value_.get()) : 0; }
+    // The element at `index` (below size()), as the element type's descriptor reads it.
+    void* at(size_t index) const {
+        assert(index < size() && "AnyList index outside the list");
+        return type_->listAt(value_.get(), index);
+    }
+    // The typed list when the elements are T, else null.
+    template <class T>
+    std::vector<T>* as() const;
+
+private:
+    template <class T>
+    friend AnyList detail::makeList(size_t);
+    AnyList(const TypeDesc* type, std::shared_ptr<void> value) : type_(type), value_(std::move(value)) {}
+    const TypeDesc* type_ = nullptr;
+    std::shared_ptr<void> value_;
+};
 
 template <> struct TypeOf<bool> : detail::SimpleType<bool, TypeKind::Bool> {};
 template <> struct TypeOf<int32_t> : detail::SimpleType<int32_t, TypeKind::Int> {};
@@ -178,6 +227,8 @@ template <> struct TypeOf<int64_t> : detail::SimpleType<int64_t, TypeKind::Int64
 template <> struct TypeOf<float> : detail::SimpleType<float, TypeKind::Float> {};
 template <> struct TypeOf<double> : detail::SimpleType<double, TypeKind::Double> {};
 template <> struct TypeOf<std::string> : detail::SimpleType<std::string, TypeKind::String> {};
+template <> struct TypeOf<uint8_t> : detail::SimpleType<uint8_t, TypeKind::UInt8> {};
+template <> struct TypeOf<Color32> : detail::SimpleType<Color32, TypeKind::Color32> {};
 template <> struct TypeOf<Vector2> : detail::FloatArrayType<Vector2> {};
 template <> struct TypeOf<Vector3> : detail::FloatArrayType<Vector3> {};
 template <> struct TypeOf<Vector4> : detail::FloatArrayType<Vector4> {};
@@ -197,7 +248,8 @@ struct TypeOf<E> {
                                 .enumGet = [](const void* p) { return int64_t(*static_cast<const E*>(p)); },
                                 .enumSet = [](void* p, int64_t v) { *static_cast<E*>(p) = E(v); },
                                 .enumNames = EnumNames<E>::names,
-                                .enumNameCount = EnumNames<E>::count};
+                                .enumNameCount = EnumNames<E>::count,
+                                .makeList = &detail::makeList<E>};
         return d;
     }
 };
@@ -224,7 +276,8 @@ struct TypeOf<Ref<T>> {
                 r.reset(t);
                 return true;
             },
-            .refType = &typeid(T)};
+            .refType = &typeid(T),
+            .makeList = &detail::makeList<Ref<T>>};
         return d;
     }
 };
@@ -288,7 +341,8 @@ struct TypeOf<std::unique_ptr<R>> {
                 r.release();
                 a.reset(typed);
                 return true;
-            }};
+            },
+            .makeList = &detail::makeList<std::unique_ptr<R>>};
         return d;
     }
 };
@@ -321,6 +375,8 @@ std::unique_ptr<Record> makeRecord() {
 }
 template <class C>
 concept HasMethods = requires(ClassInfo& ci) { C::registerMethods(ci); };
+template <class C>
+concept HasArgMethods = requires(ClassInfo& ci) { C::registerArgMethods(ci); };
 
 template <class C, class Base>
 ClassInfo makeClassInfo(const char* name) {
@@ -334,6 +390,7 @@ ClassInfo makeClassInfo(const char* name) {
         if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) ci.createObject = &makeObject<C>;
     }
     if constexpr (HasMethods<C>) C::registerMethods(ci);
+    if constexpr (HasArgMethods<C>) C::registerArgMethods(ci);
     return ci;
 }
 struct Registrar {
@@ -356,8 +413,10 @@ MethodInfo bindMethod(std::string name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
     return {std::move(name), [fn](Object& o, const MethodArg& a) {
                 if (auto* c = dynamic_cast<C*>(&o)) {
-                    if constexpr (std::is_same_v<Arg, bool> || std::is_same_v<Arg, int> || std::is_same_v<Arg, float> ||
-                                  std::is_same_v<Arg, std::string>) {
+                    if constexpr (std::is_same_v<Arg, MethodArg>) {
+                        (c->*fn)(a);
+                    } else if constexpr (std::is_same_v<Arg, bool> || std::is_same_v<Arg, int> ||
+                                         std::is_same_v<Arg, float> || std::is_same_v<Arg, std::string>) {
                         (c->*fn)(argAs(a, static_cast<Arg*>(nullptr)));
                     } else {
                         static_assert(std::is_pointer_v<Arg>, "named operations take bool, int, float, text or Object*");
@@ -398,10 +457,20 @@ public:                                                                         
 
 #define ENGINE_DETAIL_ADD_METHOD(m) ci.methods.emplace(#m, ::engine::detail::bindMethod(#m, &Self::m));
 // Lists the operations that data can call by name (animation events, event lists, delayed calls).
+// An operation may also take the raw const MethodArg& and read the argument itself.
 #define ENGINE_METHODS(...)                                                                              \
 public:                                                                                                  \
     static void registerMethods(::engine::ClassInfo& ci) {                                               \
         ENGINE_FOR_EACH(ENGINE_DETAIL_ADD_METHOD, __VA_ARGS__)                                           \
+    }
+
+// One more operation that data calls by name, for a class that offers it in several overloads: data
+// calls `Name`, and `Member` (taking the raw const MethodArg&: nothing, a flag, a number, a text or an
+// object) picks the overload. Once per class; composes with ENGINE_METHODS.
+#define ENGINE_METHOD_WITH_ARG(Name, Member)                                                             \
+public:                                                                                                  \
+    static void registerArgMethods(::engine::ClassInfo& ci) {                                            \
+        ci.methods.emplace(#Name, ::engine::detail::bindMethod(#Name, &Self::Member));                   \
     }
 
 #define ENGINE_DETAIL_ENUM_NAME(n) #n,
@@ -436,8 +505,22 @@ struct TypeOf<T> {
                                     if constexpr (std::is_copy_assignable_v<T>) *static_cast<T*>(dst) = *static_cast<const T*>(src);
                                     else detail::copyRecordFields(dst, const_cast<void*>(src), &visit);
                                 },
-                                .visitRecord = &visit};
+                                .visitRecord = &visit,
+                                .makeList = &detail::makeList<T>};
         return d;
     }
 };
+
+namespace detail {
+template <class T>
+AnyList makeList(size_t length) {
+    return AnyList(&typeOf<std::vector<T>>(), std::make_shared<std::vector<T>>(length));
+}
+}  // namespace detail
+
+template <class T>
+std::vector<T>* AnyList::as() const {
+    return type_ == &typeOf<std::vector<T>>() ? static_cast<std::vector<T>*>(value_.get()) : nullptr;
+}
+
 }  // namespace engine

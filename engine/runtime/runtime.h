@@ -109,6 +109,8 @@ bool isPlaying();
 void setPlaying(bool playing);
 int targetFrameRate();
 void setTargetFrameRate(int fps);  // -1: platform default
+// The engine's version text, "major.minor.patch" (the project's version).
+const char* engineVersion();
 }  // namespace Application
 
 namespace Screen {

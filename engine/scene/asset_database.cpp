@@ -33,10 +33,13 @@ struct DatabaseState {
     std::map<std::string, AssetDatabase::JsonLoader, std::less<>> jsonLoaders;
     std::map<std::string, AssetDatabase::FileLoader, std::less<>> fileLoaders;
     std::map<std::string, AssetDatabase::BuiltinProvider, std::less<>> builtins;
-    // Paths being loaded now, outermost first: an asset is cached only once it has loaded, so this is
-    // what stops an asset that names itself, directly or through others, from loading forever.
+    // Paths being loaded now, outermost first: what stops an asset that names itself, directly or
+    // through others, from loading forever.
     std::vector<std::string> loading;
     std::set<std::string, std::less<>> onCycle;  // paths of `loading` found on a cycle: they fail
+    // Paths of `loading` that are data assets. A data asset is cached before its fields load, so a
+    // way back to an asset still loading that passes through one is a reference, not a cycle.
+    std::set<std::string, std::less<>> dataAssets;
 };
 DatabaseState& db() {
     static auto* s = new DatabaseState;
@@ -57,7 +60,10 @@ void refuseCycle(DatabaseState& d, const std::string& path) {
 class LoadingScope {
 public:
     LoadingScope(DatabaseState& d, std::string path) : d_(d) { d_.loading.push_back(std::move(path)); }
-    ~LoadingScope() { d_.loading.pop_back(); }
+    ~LoadingScope() {
+        d_.dataAssets.erase(d_.loading.back());
+        d_.loading.pop_back();
+    }
     LoadingScope(const LoadingScope&) = delete;
     LoadingScope& operator=(const LoadingScope&) = delete;
 
@@ -65,6 +71,8 @@ private:
     DatabaseState& d_;
 };
 
+// An asset is in the cache before its fields load, so that a reference back to it from what it
+// references (an item and the template that gives it) finds it instead of loading it again.
 Object* loadJsonAsset(const std::string& path, const std::string& full) {
     std::string text, why;
     if (!detail::readTextFile(full, text, why)) {
@@ -81,8 +89,10 @@ Object* loadJsonAsset(const std::string& path, const std::string& full) {
     if (type == "Prefab") {
         PrefabAsset& p = AssetStore::create<PrefabAsset>();
         p.setName(path);
-        GameObject* root = detail::buildPrefab(*p.scene, JsonValue(j), ctx);
+        GameObject* root = detail::buildPrefab(*p.scene, JsonValue(j), ctx,
+                                               [&](GameObject& made) { db().cache[path] = Ref<Object>(&made); });
         if (!root || db().onCycle.count(path)) {
+            db().cache.erase(path);
             AssetStore::release(p);
             return nullptr;
         }
@@ -95,6 +105,8 @@ Object* loadJsonAsset(const std::string& path, const std::string& full) {
     if (ci && ci->isA(DataAsset::staticClass()) && ci->createObject) {
         Object& asset = AssetStore::adopt(ci->createObject());
         asset.setName(j.value("name", std::filesystem::path(path).stem().string()));
+        db().cache[path] = Ref<Object>(&asset);
+        db().dataAssets.insert(path);
         if (j.contains("fields")) ctx.loadFields(asset, JsonValue(j["fields"]));
         return &asset;
     }
@@ -122,13 +134,18 @@ std::string resolve(std::string_view path) {
 
 Object* load(std::string_view path) {
     DatabaseState& d = db();
-    if (auto it = d.cache.find(path); it != d.cache.end()) {
-        if (Object* o = it->second.get()) return o;
-    }
     const std::string key(path);
-    if (std::find(d.loading.begin(), d.loading.end(), key) != d.loading.end()) {
+    if (auto on = std::find(d.loading.begin(), d.loading.end(), key); on != d.loading.end()) {
+        // Asked for again while it loads: only a data asset on the way back makes that a reference.
+        const bool throughData =
+            std::any_of(on, d.loading.end(), [&](const std::string& p) { return d.dataAssets.count(p) > 0; });
+        auto it = d.cache.find(key);
+        if (throughData && it != d.cache.end() && it->second) return it->second.get();
         refuseCycle(d, key);
         return nullptr;
+    }
+    if (auto it = d.cache.find(path); it != d.cache.end()) {
+        if (Object* o = it->second.get()) return o;
     }
     const LoadingScope scope(d, key);
     Object* result = nullptr;
@@ -152,6 +169,7 @@ Object* load(std::string_view path) {
         result = nullptr;
     }
     if (result) d.cache[key] = Ref<Object>(result);
+    else d.cache.erase(key);
     return result;
 }
 

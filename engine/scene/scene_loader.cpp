@@ -104,6 +104,25 @@ bool readHexColour(const std::string& s, float* out) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<float>(v[i]) / 255.0f;
     return true;
 }
+
+// [r, g, b] (alpha 255) or [r, g, b, a] of whole numbers 0..255, or a hex text; false (value kept)
+// for anything else.
+bool readColor32(const json& j, Color32& out) {
+    if (j.is_string()) {
+        float f[4];
+        if (!readHexColour(j.get<std::string>(), f)) return false;
+        out = Color(f[0], f[1], f[2], f[3]).toColor32();
+        return true;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    uint8_t c[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number_integer() || j[i].get<int64_t>() < 0 || j[i].get<int64_t>() > 255) return false;
+        c[i] = static_cast<uint8_t>(j[i].get<int64_t>());
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
 }  // namespace
 
 Object* LoadContext::resolveReference(const JsonValue& jv, const TypeDesc& type) {
@@ -275,6 +294,15 @@ void LoadContext::loadValue(const TypeDesc& type, void* value, const JsonValue& 
             break;
         }
         case TypeKind::Custom: warn("this value cannot be loaded from data"); break;
+        case TypeKind::UInt8:
+            if (j.is_number() && j.get<double>() >= 0 && j.get<double>() <= 255)
+                *static_cast<uint8_t*>(value) = static_cast<uint8_t>(j.get<double>());
+            else warn("expected a number from 0 to 255");
+            break;
+        case TypeKind::Color32:
+            if (!readColor32(j, *static_cast<Color32*>(value)))
+                warn("expected an 8-bit colour: [r, g, b] or [r, g, b, a] from 0 to 255, or \"#RRGGBB\" or \"#RRGGBBAA\"");
+            break;
     }
 }
 
@@ -577,7 +605,8 @@ std::unique_ptr<SceneData> loadSceneFile(const std::string& path, std::string* e
     return parseScene(text, path, error);
 }
 
-GameObject* buildPrefab(SceneData& into, const JsonValue& json, LoadContext& context) {
+GameObject* buildPrefab(SceneData& into, const JsonValue& json, LoadContext& context,
+                        const std::function<void(GameObject&)>& rootMade) {
     const nlohmann::json& j = json.json();
     if (!j.contains("root")) {
         context.warn("a prefab needs a \"root\" object");
@@ -587,6 +616,7 @@ GameObject* buildPrefab(SceneData& into, const JsonValue& json, LoadContext& con
     beginBuild();
     GameObject* root = b.build(j["root"], nullptr);
     if (gNesting.tooDeep) return nullptr;
+    if (root && rootMade) rootMade(*root);
     b.finish();
     return root;
 }

@@ -9,6 +9,16 @@
 
 namespace engine::toolkit {
 
+// Style-class names the toolkit gives the labels of its fields; an element that carries them looks
+// like the label of a field.
+namespace FieldClasses {
+inline constexpr const char* baseFieldLabel = "toolkit-base-field__label";
+inline constexpr const char* textFieldLabel = "toolkit-base-text-field__label";
+inline constexpr const char* floatFieldLabel = "toolkit-float-field__label";
+// A label that drags the field's number when the pointer drags it.
+inline constexpr const char* labelWithDragger = "toolkit-base-field__label--with-dragger";
+}  // namespace FieldClasses
+
 class Label : public VisualElement {
 public:
     explicit Label(std::string labelText = {}, std::string elementName = {})

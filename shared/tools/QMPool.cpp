@@ -118,6 +118,12 @@ void QMPool::Release(const Ref<GameObject>& object) {
         p->pooled = true;
         p->OnPoolUnSpawn();
     }
+    // A hook may have destroyed the object (an unspawn event that destroys after it fires): the pool
+    // forgets it rather than keep a dead object waiting.
+    if (!object || object->isDestroyPending()) {
+        pool.drop(object);
+        return;
+    }
     pool.release(object);
 }
 

@@ -41,7 +41,8 @@ public:
     static engine::Ref<engine::GameObject> Get(engine::GameObject& templateObject);
 
     // Returns the object to its pool: OnPoolUnSpawn on every QMPoolable of the object and its active
-    // descendants, then the pool's return callback.
+    // descendants, then the pool's return callback. An object that a hook destroyed is dropped by its
+    // pool instead (no longer counted, never handed out again).
     // - A null or destroyed object, or one whose scene is not loaded: nothing happens.
     // - No QMPoolable at all: a warning, and the object is destroyed. Likewise when the first
     //   component's template has no pool (or none is set).

@@ -16,6 +16,7 @@ using MeshNativeDataTest = testing_support::EngineTest;
 TEST_F(MeshNativeDataTest, BuffersFollowTheSnapshotAndAreDisposedOnce) {
     Quillmarsh::Shared::Tools::SerializableMesh snapshot;
     snapshot.indexes = {0, 1, 2, 3};
+    snapshot.vertices.resize(4);
     snapshot.triangles = {0, 2, 1, 1, 2, 3};
     snapshot.subMeshTriangles = {{{0, 2, 1}}, {{1, 2, 3}}};
     snapshot.subMeshCount = 2;
@@ -25,7 +26,7 @@ TEST_F(MeshNativeDataTest, BuffersFollowTheSnapshotAndAreDisposedOnce) {
     EXPECT_EQ(native.jobHandles.length(), 2);
     EXPECT_EQ(native.indexesNative.toVector(), snapshot.indexes);
     EXPECT_EQ(native.newTrianglesNative.capacity(), 6);
-    EXPECT_TRUE(native.origToNewMapNative.isEmpty());
+    EXPECT_EQ(native.origToNewMapNative.toVector(), (Indexes{-1, -1, -1, -1}));
     ASSERT_EQ(native.trianglesNativePerSubM.size(), 2u);
     EXPECT_EQ(native.trianglesNativePerSubM[1].toVector(), (Indexes{1, 2, 3}));
     EXPECT_EQ(engine::NativeLeakDetection::liveAllocations(), live + 6);

@@ -14,6 +14,13 @@
 
 namespace testing_support {
 
+// Frames of 1/64 s, so that sums of frame times are exact.
+inline engine::RuntimeConfig exactFrames() {
+    engine::RuntimeConfig c;
+    c.frameTime = 1.0f / 64;
+    return c;
+}
+
 // A runtime for one test, with the log captured (and kept off the console).
 class EngineTest : public ::testing::Test {
 protected:

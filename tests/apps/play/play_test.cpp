@@ -1,6 +1,6 @@
 // The headless program end to end: the README's play-through tells its story (scene loads, the
-// scripted input, save files, the fight, repeated lines summed up), and --list-controls lists the
-// names a scripted input may use.
+// scripted input, save files, the fight, repeated lines summed up), the parkour run its moves and
+// items, and --list-controls lists the names a scripted input may use.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +90,33 @@ TEST_F(PlayTest, ThePlayThroughTellsItsStory) {
     EXPECT_LE(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with("] Finished"); }), 3);
     EXPECT_FALSE(run.has("error: "));
     EXPECT_TRUE(std::filesystem::exists(dataDir / "Save Game"));
+}
+
+// The parkour run tells its moves and what the player picks up, uses and equips, each after the input
+// that caused it.
+TEST_F(PlayTest, TheParkourRunTellsItsMovesAndItems) {
+    const ProgramRun run = play({"--input", GAME_ASSET_DIR "/input/parkour_level.json", "--data-dir", dataDir.string(),
+                          "--frames", "1100"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> lines = run.lines();
+    size_t at = 0;
+    for (const char* expected : {
+             "] Player starts the move 'Step Up'",
+             "] Player picked up Pistol Rounds (slot 1 holds 1)",
+             "] Pistol Rounds left the inventory (slot 1 holds 0)",
+             "] Player starts the move 'Vault'",
+             "] Player equipped Headlamp",
+             "] Player starts the move 'Ledge Grab'",
+             "] Player starts the move 'Shimmy Right'",
+             "] Player starts the move 'Climb Up'",
+             "] Scene 'Main Menu' (build index 1) loaded",
+         }) {
+        const auto found = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(),
+                                        [&](const std::string& l) { return l.ends_with(expected); });
+        ASSERT_NE(found, lines.end()) << expected << " in order, in\n" << run.output;
+        at = static_cast<size_t>(found - lines.begin()) + 1;
+    }
+    EXPECT_FALSE(run.has("error: "));
 }
 
 TEST_F(PlayTest, ListControlsNamesTheButtonsOfTheSceneAndTheTouchControls) {

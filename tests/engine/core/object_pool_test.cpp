@@ -92,6 +92,18 @@ TEST(ObjectPoolTest, RefusedReleasesLeaveThePoolAsItWas) {
     }
 }
 
+TEST(ObjectPoolTest, ADroppedItemIsNoLongerCountedAndNeverHandedOutAgain) {
+    NumberPool n(10);
+    const int a = n.pool.get();
+    n.pool.get();
+    EXPECT_TRUE(n.pool.drop(a));
+    expectCounts(n.pool, 1, 0, 1);
+    EXPECT_FALSE(n.pool.drop(a));  // no longer handed out
+    EXPECT_FALSE(n.pool.release(a));
+    EXPECT_EQ(n.pool.get(), 3);
+    EXPECT_EQ(n.log, (std::vector<std::string>{"create 1", "get 1", "create 2", "get 2", "create 3", "get 3"}));
+}
+
 using ScenePoolTest = testing_support::EngineTest;
 
 TEST_F(ScenePoolTest, PooledObjectsActivateAndAWaitingObjectDestroyedMeanwhileIsNotHandedOut) {

@@ -22,6 +22,16 @@
 using namespace engine;
 using namespace testing_support;
 
+namespace scene_test {
+class Palette : public ScriptBehaviour {
+    ENGINE_CLASS(Palette, ScriptBehaviour)
+public:
+    uint8_t level = 0;
+    Color32 tint, glow;
+    ENGINE_FIELDS(level, tint, glow)
+};
+}  // namespace scene_test
+
 namespace {
 
 engine::RuntimeConfig testConfig() {
@@ -98,6 +108,29 @@ TEST_F(SceneTest, BadDataIsReportedAndTheRestStillLoads) {
     EXPECT_TRUE(log.contains("Fourth"));
     EXPECT_TRUE(log.contains("missing"));
     EXPECT_TRUE(log.contains("'Plain' (GameObject) does not fit a field of engine::Ref<testing_support::Helper>"));
+}
+
+TEST_F(SceneTest, BytesAndEightBitColoursLoadFromNumbersArraysAndHexTexts) {
+    const std::string text = R"({"type": "Scene", "objects": [
+        {"name": "Good", "components": [{"type": "Palette", "fields": {
+            "level": 200, "tint": [1, 2, 3], "glow": "#0A0B0C0D"}}]},
+        {"name": "Bad", "components": [{"type": "Palette", "fields": {
+            "level": 256, "tint": [1, 2], "glow": [0, 0, 0, 300]}}]}]})";
+    const std::string path = testing::TempDir() + "palette_scene.json";
+    { std::ofstream(path) << text; }
+    ASSERT_TRUE(SceneManager::openScene(path).isValid());
+    const Ref<GameObject> good = root("Good"), bad = root("Bad");
+    ASSERT_TRUE(good && bad);
+    const auto& p = *good->getComponent<scene_test::Palette>();
+    EXPECT_EQ(p.level, 200);
+    EXPECT_EQ(p.tint, (Color32{1, 2, 3, 255}));
+    EXPECT_EQ(p.glow, (Color32{10, 11, 12, 13}));
+    const auto& q = *bad->getComponent<scene_test::Palette>();
+    EXPECT_EQ(q.level, 0);
+    EXPECT_EQ(q.tint, Color32{});
+    EXPECT_EQ(q.glow, Color32{});
+    EXPECT_EQ(log.count("expected a number from 0 to 255"), 1);
+    EXPECT_EQ(log.count("expected an 8-bit colour"), 2);
 }
 
 TEST_F(SceneTest, ATemplateInstantiatesWithItsInnerReferencesRemapped) {

@@ -19,16 +19,9 @@ using Quillmarsh::Shared::Utility::QMEnums;
 
 namespace {
 
-// Frames of 1/64 s, so that sums of frame times are exact.
-engine::RuntimeConfig exactFrames() {
-    engine::RuntimeConfig c;
-    c.frameTime = 1.0f / 64;
-    return c;
-}
-
 class QMSchedulerTest : public testing_support::EngineTest {
 protected:
-    QMSchedulerTest() : EngineTest(exactFrames()) {}
+    QMSchedulerTest() : EngineTest(testing_support::exactFrames()) {}
     QMEmptyComponent& host = engine::GameObject::create("host").addComponent<QMEmptyComponent>();
     std::vector<std::string> calls;
 

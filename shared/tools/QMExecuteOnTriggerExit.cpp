@@ -1,0 +1,14 @@
+#include "shared/tools/QMExecuteOnTriggerExit.h"
+
+#include "shared/tools/QMContactFilter.h"
+
+namespace Quillmarsh::Shared::Tools::QMInspector {
+
+void QMExecuteOnTriggerExit::ComponentOnTriggerExit(engine::ScriptBehaviour&, const Action& action,
+                                                    engine::Collider& other) {
+    if (QMContactFilter::Passes(useLayerFilter, matchingLayers, useTagFilter, matchingTags, other.gameObject()) &&
+        action)
+        action();
+}
+
+}  // namespace Quillmarsh::Shared::Tools::QMInspector

@@ -1,0 +1,1 @@
+#include "shared/tools/QMTweenSharedClass.h"

@@ -1,0 +1,1 @@
+#include "shared/utility/SO_TerrainStorage.h"
