@@ -31,6 +31,11 @@ json valueToJson(const engine::TypeDesc& type, void* value, const RefWriter& ref
     case TypeKind::Int: return *static_cast<int32_t*>(value);
     case TypeKind::UInt: return *static_cast<uint32_t*>(value);
     case TypeKind::Int64: return *static_cast<int64_t*>(value);
+    case TypeKind::UInt8: return *static_cast<uint8_t*>(value);
+    case TypeKind::Color32: {
+        const auto& c = *static_cast<const engine::Color32*>(value);
+        return json::array({c.r, c.g, c.b, c.a});
+    }
     case TypeKind::Float: return *static_cast<float*>(value);
     case TypeKind::Double: return *static_cast<double*>(value);
     case TypeKind::String: return *static_cast<std::string*>(value);
