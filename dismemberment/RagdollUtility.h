@@ -42,8 +42,9 @@ public:
     // made once and rebuilt in place) on a clone of the character's renderer and skeleton named
     // "character - bone - index - Ragdoll", with a RendMultiCut (status Ragdoll) returned in
     // `rendMultiCut`, trimmed to the limb by `moduleCutRagdoll`. Fills the record's cutPosition (the
-    // last cap centre), cutDirection, subRagdoll and its one part entry. False, with nothing made,
-    // when the mesh cannot be built or the renderer has no root bone. `bakedVertices` is not used.
+    // last cap centre), cutDirection, subRagdoll and its one part entry. False, with no copy made, when
+    // the mesh cannot be built (the mesh slot then holds an emptied mesh) or the renderer has no root
+    // bone. `bakedVertices` is not used.
     static bool ExecuteRagdollCut(Rendvane& _rendvane, SubModuleCutRagdoll& moduleCutRagdoll, BonesClass& bonesClass,
                                   const CutIndexClass& cutIndexClass, const ExecutionCutClass& executionCutClass,
                                   SubModuleClass& subModuleClass, const std::vector<engine::Vector3>& bakedVertices,
