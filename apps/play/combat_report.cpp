@@ -8,12 +8,15 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/script_behaviour.h"
+#include "dismemberment/Rendvane.h"
 #include "enemies/AIHealth.h"
 #include "enemies/HitBoxEnemy.h"
 #include "enemies/Zombie.h"
 #include "enemies/ZombieHealth.h"
 #include "enemies/ZombieManager.h"
+#include "game/BombController.h"
 #include "game/combatController2d.h"
+#include "game/onCollsion.h"
 #include "game/missionSpawner.h"
 #include "game/waveSpwner.h"
 #include "player/CombatController.h"
@@ -78,6 +81,16 @@ private:
     }
 
     int ammo_ = 0;
+};
+
+// Added after the blast's script, so each particle report is heard after the blast has dealt its
+// damage.
+class BlastProbe : public ScriptBehaviour {
+    ENGINE_CLASS(BlastProbe, ScriptBehaviour)
+public:
+    void onParticleCollision(GameObject& other) override {
+        if (auto* report = Runtime::current().findSystem<CombatReport>()) report->contact("Bomb", other);
+    }
 };
 
 // Added after the simple zombie's script, so its attack event is heard after the damage was dealt.
@@ -193,6 +206,8 @@ void CombatReport::watchNewWeapons() {
     for (const Ref<MeleeWeapon>& w : findObjectsOfType<MeleeWeapon>(true)) watch(*w);
     for (const Ref<HitBoxEnemy>& h : findObjectsOfType<HitBoxEnemy>(true)) watch(*h);
     for (const Ref<HitBox>& h : findObjectsOfType<HitBox>(true)) watch(*h);
+    for (const Ref<onCollsion>& b : findObjectsOfType<onCollsion>(true))
+        if (!b->gameObject().getComponent<BlastProbe>()) b->gameObject().addComponent<BlastProbe>();
     for (const Ref<Zombie>& z : findObjectsOfType<Zombie>(true))
         if (!z->gameObject().getComponent<AttackEventProbe>()) z->gameObject().addComponent<AttackEventProbe>();
     // One shot probe per player object, which may carry both controllers.
@@ -235,6 +250,23 @@ void CombatReport::update() {
     }
     std::erase_if(known_, [](const auto& entry) { return !entry.second.health; });
     reportWaves(living);
+    reportBombs();
+}
+
+void CombatReport::reportBombs() {
+    for (const Ref<BombController>& thrower : findObjectsOfType<BombController>(true)) {
+        const auto [it, added] = bombsLeft_.try_emplace(thrower->instanceId(), thrower->currentBomb);
+        if (!added && thrower->currentBomb < it->second)
+            say(thrower->gameObject().name() + " threw a bomb, " + std::to_string(thrower->currentBomb) + " left");
+        it->second = thrower->currentBomb;
+    }
+    for (const Ref<Quillmarsh::Rendvane::Rendvane>& character : findObjectsOfType<Quillmarsh::Rendvane::Rendvane>()) {
+        bool& reported = exploded_[character->instanceId()];
+        if (character->exploded && !reported)
+            say(character->gameObject().name() + " exploded into " +
+                std::to_string(character->GetCreatedObjects().size()) + " chunks");
+        reported = character->exploded;
+    }
 }
 
 void installCombatReport() { Runtime::current().system<CombatReport>(); }

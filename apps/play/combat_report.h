@@ -3,8 +3,9 @@
 // left), each death, and the player's health whenever it changes for another reason (healing, the
 // cap). It watches the player's melee weapons and unarmed hit boxes, the main zombies' attack hit
 // boxes and the simple zombies' attack events, in the scene and spawned later, the player's shots (a
-// hit, a kill or a miss), and the waves of the wave spawners as they start and as their last zombie
-// dies; the game's scripts know nothing of it.
+// hit, a kill or a miss), the waves of the wave spawners as they start and as their last zombie
+// dies, the bombs thrown, what their blasts hit, and each character blown into chunks; the game's
+// scripts know nothing of it.
 
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,7 @@ private:
     // Records the health seen now and reports a death once.
     void seen(engine::Component& health, float now, bool dead);
     void reportWaves(int livingZombies);
+    void reportBombs();
 
     // A wave spawner of the open scenes and its wave as last reported.
     struct WaveWatch {
@@ -62,6 +64,8 @@ private:
     std::unordered_map<int, Known> known_;  // by health component id
     std::vector<engine::Ref<PlayerHealth>> players_;
     std::vector<WaveWatch> waves_;  // found as each scene loads
+    std::unordered_map<int, int> bombsLeft_;   // by bomb thrower id: the count last seen
+    std::unordered_map<int, bool> exploded_;   // by dismemberment component id: reported exploded
 };
 
 // Creates the report for the current runtime; call before the first scene opens.

@@ -157,6 +157,18 @@ TEST_F(ExplosionTest, AnEarlierCutLeavesOnlyTheChunksStillOnTheBody) {
                                                       "Character - Leg - 1", "Character - Leg - 2"}));
 }
 
+TEST_F(ExplosionTest, WithNoChunkLeftTheSubModulesGetAnEmptyRecord) {
+    for (BonesClass& bone : r().bonesClasses) {
+        bone.cutted = true;
+        bone.cuttedIndex = bone.bone == r().center ? 0 : -1;
+    }
+    capture->entries.resize(3);
+    EXPECT_TRUE(explode({0, 1, 0}, 10).empty());
+    EXPECT_TRUE(capture->entries.empty());
+    EXPECT_TRUE(capture->finalised.empty());
+    EXPECT_TRUE(r().exploded);
+}
+
 TEST_F(ExplosionTest, ResetTurnsTheCollidersBackOnAndLivesStayFlat) {
     explode({0, 1, 0}, 10);
     r().ResetCharacter();

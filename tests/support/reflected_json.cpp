@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/math/color.h"
+
 namespace testing_support {
 
 using engine::TypeKind;
@@ -33,7 +35,7 @@ json valueToJson(const engine::TypeDesc& type, void* value, const RefWriter& ref
     case TypeKind::Int64: return *static_cast<int64_t*>(value);
     case TypeKind::UInt8: return *static_cast<uint8_t*>(value);
     case TypeKind::Color32: {
-        const auto& c = *static_cast<const engine::Color32*>(value);
+        const auto& c = *static_cast<engine::Color32*>(value);
         return json::array({c.r, c.g, c.b, c.a});
     }
     case TypeKind::Float: return *static_cast<float*>(value);
