@@ -280,10 +280,14 @@ void drawSubMesh(RenderTexture& target, const Viewport& viewport, const Mesh& me
             const float fx0 = pixel(region[0], vp.x, vp.width), fx1 = pixel(region[2], vp.x, vp.width);
             const float fy0 = pixel(region[1], vp.y, vp.height), fy1 = pixel(region[3], vp.y, vp.height);
             if (!(fx0 <= fx1 && fy0 <= fy1)) continue;
-            const int rx0 = std::max(vp.x, static_cast<int>(std::floor(std::max(fx0, -1.0f))));
-            const int ry0 = std::max(vp.y, static_cast<int>(std::floor(std::max(fy0, -1.0f))));
-            const int rx1 = std::min(vp.x + vp.width - 1, static_cast<int>(std::ceil(std::min(fx1, float(vp.x + vp.width)))));
-            const int ry1 = std::min(vp.y + vp.height - 1, static_cast<int>(std::ceil(std::min(fy1, float(vp.y + vp.height)))));
+            if (fx1 < float(vp.x) || fx0 > float(vp.x + vp.width) || fy1 < float(vp.y) || fy0 > float(vp.y + vp.height))
+                continue;
+            // Clamped to the viewport before the conversion, so a far region cannot overflow it.
+            auto clampTo = [](float v, int lo, int hi) { return std::clamp(v, float(lo), float(hi)); };
+            const int rx0 = static_cast<int>(std::floor(clampTo(fx0, vp.x, vp.x + vp.width - 1)));
+            const int ry0 = static_cast<int>(std::floor(clampTo(fy0, vp.y, vp.y + vp.height - 1)));
+            const int rx1 = static_cast<int>(std::ceil(clampTo(fx1, vp.x, vp.x + vp.width - 1)));
+            const int ry1 = static_cast<int>(std::ceil(clampTo(fy1, vp.y, vp.y + vp.height - 1)));
             if (rx0 > rx1 || ry0 > ry1) continue;
             DrawState clipped = state;
             clipped.scissor = Viewport{rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1};
