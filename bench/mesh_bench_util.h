@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the mesh, render and job benchmarks: timing the lower bound of a piece of work and
+// Shared by the benchmarks: timing the lower bound of a piece of work and
 // reporting a benchmark's time as a ratio to it.
 
 #include <benchmark/benchmark.h>

@@ -200,6 +200,10 @@ void CombatReport::reportWaves(int livingZombies) {
 }
 
 void CombatReport::watchNewWeapons() {
+    // Weapons arrive only with new components; the probes added here count too, so the scan after
+    // them finds nothing new and the frames after that skip it.
+    if (detail::componentsIndexed() == componentsWatched_) return;
+    componentsWatched_ = detail::componentsIndexed();
     auto watch = [](Component& weapon) {
         if (!weapon.gameObject().getComponent<HitProbe>()) weapon.gameObject().addComponent<HitProbe>();
     };
@@ -219,6 +223,8 @@ void CombatReport::watchNewWeapons() {
 }
 
 void CombatReport::sceneLoaded(int) {
+    // A scene's objects join the searches as it starts running, which indexes nothing new.
+    componentsWatched_ = UINT64_MAX;
     watchNewWeapons();
     std::erase_if(waves_, [](const WaveWatch& w) { return !w.mission && !w.endless; });
     for (const Ref<missionSpawner>& m : findObjectsOfType<missionSpawner>(true)) waves_.push_back({.mission = m});

@@ -7,6 +7,7 @@
 // dies, the bombs thrown, what their blasts hit, and each character blown into chunks; the game's
 // scripts know nothing of it.
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,7 @@ private:
     };
 
     std::unordered_map<int, Known> known_;  // by health component id
+    uint64_t componentsWatched_ = UINT64_MAX;  // components indexed when the weapons were last scanned
     std::vector<engine::Ref<PlayerHealth>> players_;
     std::vector<WaveWatch> waves_;  // found as each scene loads
     std::unordered_map<int, int> bombsLeft_;   // by bomb thrower id: the count last seen

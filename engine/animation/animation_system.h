@@ -3,8 +3,8 @@
 // order they were enabled, after the scripts' update and the routines (see runtime.cpp).
 
 #include <cstddef>
-#include <vector>
 
+#include "engine/core/detail/indexed_list.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
@@ -19,12 +19,10 @@ public:
     // Animators register themselves while enabled.
     void add(Animator& animator);
     void remove(Animator& animator);
-    size_t animatorCount() const { return count_; }
+    size_t animatorCount() const { return animators_.size(); }
 
 private:
-    std::vector<Animator*> animators_;  // non-owning; null where one left during a pass
-    size_t count_ = 0;
-    bool inPass_ = false;
+    detail::IndexedList<Animator> animators_;  // in the order they were enabled
 };
 
 }  // namespace engine

@@ -596,11 +596,20 @@ void Animator::applyRootMotion() {
     GameObject& go = gameObject();
     bool handled = false;
     Ref<Animator> self(this);
-    for (Ref<ScriptBehaviour> s : go.getComponents<ScriptBehaviour>()) {
+    // The scripts that may handle root motion, taken before any runs; local, so that a script that
+    // destroys this animator leaves nothing behind to touch.
+    std::vector<Ref<ScriptBehaviour>> scripts = std::move(scratchScripts_);
+    scripts.clear();
+    for (const auto& c : go.components()) {
+        if (c->isDestroyPending()) continue;
+        if (ScriptBehaviour* s = detail::rootMotionScript(*c)) scripts.emplace_back(s);
+    }
+    for (Ref<ScriptBehaviour>& s : scripts) {
         if (!s || !s->hasAwoken()) continue;
         if (detail::callAnimatorMove(*s)) handled = true;
         if (!self) return;
     }
+    scratchScripts_ = std::move(scripts);
     if (handled) return;
     if (deltaPosition_ == Vector3::zero() && deltaRotation_ == Quaternion::identity()) return;
     moveObject(go, deltaPosition_, deltaRotation_);

@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class ScriptBehaviour;
+
 struct AnimatorStateInfo {
     std::string name;          // empty when there is no state
     float length = 0;          // seconds one pass of the clip takes at the state's speed; 0 without a state
@@ -192,6 +194,8 @@ private:
     MatchRequest match_;
     IKFrame ik_;
     bool registered_ = false;
+    friend class AnimationSystem;
+    detail::ListHook systemHook_;  // place in the animation pass
     // Per-pass scratch: the first layer's state and the range it crossed (for matching), the range the
     // source of a possible transition crossed, and trigger lists.
     int matchState_ = -1;
@@ -199,6 +203,7 @@ private:
     float exitFrom_ = 0, exitTo_ = 0;
     bool exitFresh_ = false;
     std::vector<int> scratchTriggers_, scratchConsumed_;
+    std::vector<Ref<ScriptBehaviour>> scratchScripts_;  // the root-motion pass's, kept for its capacity
 };
 
 }  // namespace engine

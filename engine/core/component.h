@@ -2,10 +2,12 @@
 // Components: the parts a scene object is made of. A component belongs to exactly one GameObject for
 // its whole life; the object owns it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/detail/indexed_list.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 
@@ -14,6 +16,9 @@ namespace engine {
 class GameObject;
 class Transform;
 struct LifecycleAccess;
+namespace detail {
+class ComponentIndex;
+}
 
 class Component : public Object {
     ENGINE_CLASS(Component, Object)
@@ -59,9 +64,13 @@ private:
     friend struct CloneAccess;
     friend struct LoaderAccess;
     friend struct CloneAttach;
+    friend class detail::ComponentIndex;
     GameObject* owner_ = nullptr;  // non-owning: the owner outlives its components
     bool awoken_ = false;
     bool lifecycleEnabled_ = false;
+    uint32_t order_ = 0;  // place among the components its object has had, for scene-wide searches
+    uint32_t typeId_ = UINT32_MAX;  // dynamic type, numbered when the component first meets a scene
+    detail::ListHook typeHook_;     // place in its scene's list of components of its type
 };
 
 // A component with an enable switch.

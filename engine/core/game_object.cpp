@@ -33,6 +33,9 @@ GameObject::GameObject() {
 }
 
 GameObject::~GameObject() {
+    // Still in a scene only when the scene itself goes (a template's, say).
+    if (scene_)
+        for (auto& c : components_) scene_->components.remove(*c);
     // Components go in reverse order; the transform, which others may read, goes last.
     while (!components_.empty()) components_.pop_back();
 }
@@ -60,15 +63,45 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
+namespace {
+// Counts changes to active flags and parents; each object caches its answer with the count it saw.
+uint64_t gHierarchyVersion = 1;
+}  // namespace
+
+void detail::hierarchyChanged() { ++gHierarchyVersion; }
+
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+    const uint64_t now = gHierarchyVersion;
+    if (activeCheckedAt_ == now) return activeCached_;
+    // Up to the nearest ancestor whose answer is current (or past the root), noting the topmost
+    // inactive object on the way; then every object walked is cached, so deep hierarchies read each
+    // object once per change rather than once per descendant.
+    bool above = true;
+    const GameObject* topInactive = nullptr;
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (o.activeCheckedAt_ == now) {
+            above = o.activeCached_;
+            break;
+        }
+        if (!o.activeSelf_) topInactive = &o;
+    }
+    // Objects at or below the topmost inactive one are inactive; those above it take the answer above.
+    bool belowInactive = topInactive != nullptr;
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (o.activeCheckedAt_ == now) break;
+        o.activeCached_ = !belowInactive && above;
+        o.activeCheckedAt_ = now;
+        if (&o == topInactive) belowInactive = false;
+    }
+    return activeCached_;
 }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    detail::hierarchyChanged();
     detail::syncActivation(*this);
 }
 
@@ -88,9 +121,7 @@ Component* GameObject::addComponent(const ClassInfo& type) {
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> c) {
-    c->owner_ = this;
-    Component& ref = *c;
-    components_.push_back(std::move(c));
+    Component& ref = detail::attachComponentQuietly(*this, std::move(c));
     detail::syncComponent(ref);
     return ref;
 }
@@ -165,7 +196,16 @@ void forEachLiveObject(const std::function<bool(GameObject&)>& fn) {
         SceneData& scene = *s->scenes[si];
         if (!scene.running()) continue;
         for (size_t i = 0; i < scene.objects.size(); ++i)
-            if (!fn(*scene.objects[i])) return;
+            if (scene.objects[i] && !fn(*scene.objects[i])) return;
+    }
+}
+
+void forEachRunningIndex(bool (*visit)(void* ctx, ComponentIndex&), void* ctx) {
+    RuntimeState* s = stateIfAny();
+    if (!s) return;
+    for (size_t si = 0; si < s->scenes.size(); ++si) {
+        SceneData& scene = *s->scenes[si];
+        if (scene.running() && !visit(ctx, scene.components)) return;
     }
 }
 }  // namespace detail

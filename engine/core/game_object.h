@@ -2,12 +2,16 @@
 // Scene objects: a name, a tag, a layer, an active flag, a transform and a list of components.
 // Scenes own their objects; an object owns its components. Everything else holds Refs.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/detail/component_index.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
@@ -79,6 +83,7 @@ private:
     friend struct CloneAccess;
     friend struct LoaderAccess;
     friend struct CloneAttach;
+    friend class detail::ComponentIndex;
     template <class T, bool Many>
     void collect(std::vector<Ref<T>>& out) const;
     template <class T, bool Many>
@@ -91,7 +96,12 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    // activeInHierarchy as of hierarchyVersion() == activeCheckedAt_ (see game_object.cpp).
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeCheckedAt_ = 0;
     bool lifecycleActive_ = false;  // active in a running scene, as the lifecycle last saw it
+    uint32_t sceneSlot_ = 0;        // place in its scene's list of objects
+    uint32_t componentsAdded_ = 1;  // the transform was the first
 };
 
 // Every component of type T in the running scenes, in object creation order.
@@ -106,8 +116,67 @@ template <class T> std::vector<Ref<T>> findObjectsOfTypeIncludingDestroyPending(
 namespace engine {
 
 namespace detail {
-void forEachLiveObject(const std::function<bool(GameObject&)>& fn);  // stops when fn returns false
+// Called wherever an object's active flag or a transform's parent changes: cached activeInHierarchy
+// answers older than the change are read again.
+void hierarchyChanged();
+// Counts components entering any scene (added, or brought in with their object). Watchers of the
+// scenes compare it with the count they last saw to skip a rescan when nothing arrived.
+uint64_t componentsIndexed();
+// The objects of the running scenes in order; stops when fn returns false.
+void forEachLiveObject(const std::function<bool(GameObject&)>& fn);
+// The component index of each running scene in order; stops when visit returns false.
+void forEachRunningIndex(bool (*visit)(void* ctx, ComponentIndex&), void* ctx);
+template <class Fn>
+void forEachRunningIndex(Fn& fn) {
+    forEachRunningIndex([](void* ctx, ComponentIndex& index) -> bool { return (*static_cast<Fn*>(ctx))(index); }, &fn);
 }
+
+// Component classes declared with ENGINE_CLASS: their type tests go by class, not by dynamic cast.
+template <class T>
+concept ReflectedComponent = std::is_base_of_v<Component, T> && requires(Component* c) {
+    typename T::Self;
+    static_cast<T*>(c);
+} && std::is_same_v<typename T::Self, T>;
+
+template <class T>
+T* componentAs(Component& c) {
+    if constexpr (ReflectedComponent<T>) return c.classInfo().isA(T::staticClass()) ? static_cast<T*>(&c) : nullptr;
+    else return dynamic_cast<T*>(&c);
+}
+
+// Calls fn(T&) for each component of type T in the running scenes, in object creation order, until
+// it returns false; destroy-pending components and objects are skipped unless includeDestroyPending,
+// inactive objects unless includeInactive. fn must not add or remove components.
+template <class T, class Fn>
+void forEachComponentOfType(bool includeInactive, Fn&& fn, bool includeDestroyPending = false) {
+    if constexpr (ReflectedComponent<T>) {
+        static TypesOfClass types(T::staticClass());
+        const std::vector<uint32_t>& ids = types.ids();
+        auto perScene = [&](ComponentIndex& index) {
+            return index.visit(ids, [&](Component& c) {
+                const GameObject& o = c.gameObject();
+                if ((!includeDestroyPending && (c.isDestroyPending() || o.isDestroyPending())) ||
+                    (!includeInactive && !o.activeInHierarchy()))
+                    return true;
+                return fn(static_cast<T&>(c));
+            });
+        };
+        forEachRunningIndex(perScene);
+    } else {
+        // Interfaces and unreflected classes: every component is tested.
+        forEachLiveObject([&](GameObject& o) {
+            if ((!includeDestroyPending && o.isDestroyPending()) || (!includeInactive && !o.activeInHierarchy()))
+                return true;
+            for (const auto& c : o.components()) {
+                if (!includeDestroyPending && c->isDestroyPending()) continue;
+                if (T* t = dynamic_cast<T*>(c.get()))
+                    if (!fn(*t)) return false;
+            }
+            return true;
+        });
+    }
+}
+}  // namespace detail
 
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
@@ -118,7 +187,7 @@ template <class T, bool Many>
 void GameObject::collect(std::vector<Ref<T>>& out) const {
     for (const auto& c : components_) {
         if (c->isDestroyPending()) continue;
-        if (T* t = dynamic_cast<T*>(c.get())) {
+        if (T* t = detail::componentAs<T>(*c)) {
             out.emplace_back(t);
             if (!Many) return;
         }
@@ -176,15 +245,13 @@ namespace detail {
 template <class T>
 std::vector<Ref<T>> collectObjectsOfType(bool includeInactive, bool includeDestroyPending) {
     std::vector<Ref<T>> out;
-    forEachLiveObject([&](GameObject& o) {
-        if ((!includeDestroyPending && o.isDestroyPending()) || (!includeInactive && !o.activeInHierarchy()))
+    detail::forEachComponentOfType<T>(
+        includeInactive,
+        [&](T& t) {
+            out.emplace_back(&t);
             return true;
-        for (const auto& c : o.components()) {
-            if (!includeDestroyPending && c->isDestroyPending()) continue;
-            if (T* t = dynamic_cast<T*>(c.get())) out.emplace_back(t);
-        }
-        return true;
-    });
+        },
+        includeDestroyPending);
     return out;
 }
 }  // namespace detail
@@ -197,16 +264,9 @@ template <class T> std::vector<Ref<T>> findObjectsOfTypeIncludingDestroyPending(
 }
 template <class T> Ref<T> findObjectOfType(bool includeInactive) {
     Ref<T> found;
-    detail::forEachLiveObject([&](GameObject& o) {
-        if (o.isDestroyPending() || (!includeInactive && !o.activeInHierarchy())) return true;
-        for (const auto& c : o.components()) {
-            if (c->isDestroyPending()) continue;
-            if (T* t = dynamic_cast<T*>(c.get())) {
-                found.reset(t);
-                return false;
-            }
-        }
-        return true;
+    detail::forEachComponentOfType<T>(includeInactive, [&](T& t) {
+        found.reset(&t);
+        return false;
     });
     return found;
 }

@@ -29,6 +29,12 @@ struct LifecycleAccess {
     static void disable(Component& c) { c.engineDisable(); }
     static void destroyed(Component& c) { c.engineDestroy(); }
     static void markPending(Object& o) { o.destroyPending_ = true; }
+    static bool& activeSelf(GameObject& o) { return o.activeSelf_; }
+    static uint32_t& sceneSlot(GameObject& o) { return o.sceneSlot_; }
+    static void setOwner(Component& c, GameObject& o) {
+        c.owner_ = &o;
+        c.order_ = o.componentsAdded_++;
+    }
 
     static bool parentLive(GameObject& o) {
         Transform* p = o.transform().parent();
@@ -55,6 +61,25 @@ struct LifecycleAccess {
 namespace detail {
 
 void syncActivation(GameObject& root) { LifecycleAccess::syncNode(root, LifecycleAccess::parentLive(root)); }
+
+void linkChild(Transform& child, Transform& parent) {
+    LifecycleAccess::parent(child) = &parent;
+    LifecycleAccess::children(parent).push_back(&child);
+    hierarchyChanged();
+}
+
+void setActiveSelfQuietly(GameObject& object, bool active) {
+    LifecycleAccess::activeSelf(object) = active;
+    hierarchyChanged();
+}
+
+Component& attachComponentQuietly(GameObject& object, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    LifecycleAccess::setOwner(c, object);
+    LifecycleAccess::components(object).push_back(std::move(component));
+    if (SceneData* scene = LifecycleAccess::scene(object)) scene->components.add(c);
+    return c;
+}
 
 void syncComponent(Component& c) {
     GameObject* o = LifecycleAccess::owner(c);
@@ -92,17 +117,32 @@ SceneData& sceneOf(const GameObject& object) {
 }
 
 void attachObject(SceneData& scene, std::unique_ptr<GameObject> object) {
-    LifecycleAccess::scene(*object) = &scene;
+    GameObject& o = *object;
+    LifecycleAccess::scene(o) = &scene;
+    LifecycleAccess::sceneSlot(o) = static_cast<uint32_t>(scene.objects.size());
     scene.objects.push_back(std::move(object));
+    for (auto& c : LifecycleAccess::components(o)) scene.components.add(*c);
 }
 
 std::unique_ptr<GameObject> takeObject(SceneData& scene, GameObject& object) {
-    auto it = std::find_if(scene.objects.begin(), scene.objects.end(),
-                           [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
-    if (it == scene.objects.end()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    scene.objects.erase(it);
+    const uint32_t slot = LifecycleAccess::sceneSlot(object);
+    if (LifecycleAccess::scene(object) != &scene || slot >= scene.objects.size() || scene.objects[slot].get() != &object)
+        return nullptr;
+    for (auto& c : LifecycleAccess::components(object)) scene.components.remove(*c);
+    std::unique_ptr<GameObject> owned = std::move(scene.objects[slot]);
     LifecycleAccess::scene(object) = nullptr;
+    ++scene.objectHoles;
+    while (!scene.objects.empty() && !scene.objects.back()) {
+        scene.objects.pop_back();
+        --scene.objectHoles;
+    }
+    // Squeezing keeps the order, so the component lists stay sorted.
+    if (scene.objectHoles * 2 > scene.objects.size()) {
+        std::erase(scene.objects, nullptr);
+        scene.objectHoles = 0;
+        for (size_t i = 0; i < scene.objects.size(); ++i)
+            LifecycleAccess::sceneSlot(*scene.objects[i]) = static_cast<uint32_t>(i);
+    }
     return owned;
 }
 
@@ -137,6 +177,7 @@ void destroyComponentNow(Component& c) {
     syncComponent(c);  // disables it
     if (auto* s = dynamic_cast<ScriptBehaviour*>(&c)) s->stopAllRoutines();
     if (LifecycleAccess::awoken(c)) LifecycleAccess::destroyed(c);
+    if (SceneData* scene = LifecycleAccess::scene(*o)) scene->components.remove(c);
     auto& comps = LifecycleAccess::components(*o);
     auto it = std::find_if(comps.begin(), comps.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != comps.end()) comps.erase(it);
@@ -167,6 +208,7 @@ void destroyObjectNow(GameObject& root) {
     // Unlink the hierarchy so that no destructor sees a freed parent or child.
     if (Transform* p = root.transform().parent()) std::erase(LifecycleAccess::children(*p), &root.transform());
     LifecycleAccess::parent(root.transform()) = nullptr;
+    hierarchyChanged();
     std::vector<std::unique_ptr<GameObject>> owned;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = *it;
@@ -202,11 +244,12 @@ void unloadScene(SceneData& scene) {
     scene.state = SceneState::Unloading;
     std::vector<GameObject*> roots;
     for (auto& o : scene.objects)
-        if (!o->transform().parent()) roots.push_back(o.get());
+        if (o && !o->transform().parent()) roots.push_back(o.get());
     std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
     for (Ref<GameObject>& r : refs)
         if (r) destroyObjectNow(*r);
     scene.objects.clear();
+    scene.objectHoles = 0;
 }
 
 }  // namespace detail

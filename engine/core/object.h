@@ -3,8 +3,8 @@
 //
 // Every live Object owns a slot in a process-wide table; a slot carries a generation that changes when
 // its object dies. A Ref<T> remembers the slot and generation it was made from, so once its target is
-// destroyed it reads as null instead of dangling. Generations are never reused for the same slot, and
-// instance ids are never reused at all.
+// destroyed it reads as null instead of dangling. Generations are never reused for the same slot (a
+// slot that has used them all is retired), and instance ids are never reused at all.
 
 #include <cstdint>
 #include <functional>
@@ -43,7 +43,14 @@ public:
 
 namespace detail {
 struct ObjectAccess;
-uint32_t slotGeneration(uint32_t slot);
+// The generation of each slot's live object, 0 for a free slot; every Ref reads it. Kept up to date by
+// the slot table (object.cpp), which is never freed.
+struct LiveGenerations {
+    const uint32_t* data = nullptr;
+    uint32_t size = 0;
+};
+inline LiveGenerations liveGenerations;
+inline uint32_t slotGeneration(uint32_t slot) { return slot < liveGenerations.size ? liveGenerations.data[slot] : 0; }
 }  // namespace detail
 
 class Object {
@@ -52,7 +59,8 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Unique within the run, never reused, never 0.
+    // Unique within the run, never reused, always positive; once the ids are used up, creating an
+    // object throws std::overflow_error.
     int instanceId() const { return id_; }
     virtual const std::string& name() const { return name_; }
     virtual void setName(std::string name) { name_ = std::move(name); }

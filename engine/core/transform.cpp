@@ -13,7 +13,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().multiplyPoint3x4(p) : p;
-    ++detail::transformWrites;
+    written();
 }
 
 Quaternion Transform::rotation() const {
@@ -23,7 +23,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(Quaternion q) {
     q = q.normalized();
     localRotation_ = parent_ ? (Quaternion::inverse(parent_->rotation()) * q).normalized() : q;
-    ++detail::transformWrites;
+    written();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -82,7 +82,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
 
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
-    ++detail::transformWrites;
+    written();
+    detail::hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
 
     // A child lives in its parent's scene.
@@ -138,6 +139,7 @@ int Transform::getSiblingIndex() const {
     if (!parent_) {
         int i = 0;
         for (auto& o : detail::sceneOf(gameObject()).objects) {
+            if (!o) continue;
             if (&o->transform() == this) return i;
             if (!o->transform().parent_) ++i;
         }
@@ -163,6 +165,14 @@ void Transform::detachChildren() {
     const std::vector<Transform*> kids = children_;
     for (Transform* c : kids) c->setParent(nullptr, true);
 }
+
+namespace detail {
+bool movedSince(const Transform& t, uint64_t writes) {
+    for (const Transform* p = &t; p; p = p->parent_)
+        if (p->lastWrite_ > writes) return true;
+    return false;
+}
+}  // namespace detail
 
 void Transform::visitFields(FieldVisitor& v) {
     Super::visitFields(v);

@@ -19,6 +19,8 @@ namespace detail {
 // Counts writes to any transform's pose, scale or parent. Facilities that keep world poses of their
 // own (physics) compare it with the count they last synced at, to skip re-reading unchanged scenes.
 inline uint64_t transformWrites = 0;
+// True when `t` or one of its parents was written after the count stood at `writes`.
+bool movedSince(const Transform& t, uint64_t writes);
 }  // namespace detail
 
 class Transform final : public Component {
@@ -27,17 +29,17 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vector3 p) {
         localPosition_ = p;
-        ++detail::transformWrites;
+        written();
     }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(Quaternion q) {
         localRotation_ = q.normalized();
-        ++detail::transformWrites;
+        written();
     }
     Vector3 localScale() const { return localScale_; }
     void setLocalScale(Vector3 s) {
         localScale_ = s;
-        ++detail::transformWrites;
+        written();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::euler(e)); }
@@ -101,11 +103,14 @@ private:
     friend struct CloneAccess;
     friend struct LoaderAccess;
     friend struct CloneAttach;
+    friend bool detail::movedSince(const Transform&, uint64_t);
+    void written() { lastWrite_ = ++detail::transformWrites; }
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;       // non-owning
     std::vector<Transform*> children_;  // non-owning, in order
+    uint64_t lastWrite_ = 0;            // transformWrites after this one's last write
 };
 
 }  // namespace engine

@@ -163,6 +163,10 @@ bool NavMeshAgent::setDestination(Vector3 target) {
     }
     detail::AgentPath& p = *path_;
     if ((!p.placed || p.version != w.version) && !place()) return false;
+    // The same destination again (a script that sets it every frame): the path already leads there.
+    if (p.hasDestination && p.status == NavMeshPathStatus::PathComplete && target.x == p.requested.x &&
+        target.y == p.requested.y && target.z == p.requested.z)
+        return true;
     Vector3 snapped;
     if (!w.snap(target, snapped)) {
         warnOnce(kFarDestination, "the destination has no point of the navigation mesh near it; it is ignored");

@@ -78,6 +78,8 @@ private:
 
     std::unique_ptr<detail::AgentPath> path_;
     bool registered_ = false;
+    friend class NavigationSystem;
+    detail::ListHook systemHook_;  // place in the navigation pass
     unsigned warned_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/navigation/navigation_system.h"
 
-#include <algorithm>
-
 #include "engine/navigation/detail/nav_world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 
@@ -34,30 +32,15 @@ detail::NavWorld& NavigationSystem::world() {
 
 void NavigationSystem::sceneLoaded(int /*sceneHandle*/) { rebuildFromScenes(*world_); }
 
-void NavigationSystem::add(NavMeshAgent& agent) {
-    if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
-    agents_.push_back(&agent);
-    ++count_;
-}
+void NavigationSystem::add(NavMeshAgent& agent) { agents_.add(agent, agent.systemHook_); }
 
-void NavigationSystem::remove(NavMeshAgent& agent) {
-    auto it = std::find(agents_.begin(), agents_.end(), &agent);
-    if (it == agents_.end()) return;
-    --count_;
-    if (inPass_) *it = nullptr;
-    else agents_.erase(it);
-}
+void NavigationSystem::remove(NavMeshAgent& agent) { agents_.remove(agent.systemHook_); }
 
 void NavigationSystem::update() {
     if (agents_.empty()) return;
     const float dt = Time::deltaTime();
     world();
-    inPass_ = true;
-    const size_t n = agents_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (NavMeshAgent* a = agents_[i]) a->step(dt);
-    inPass_ = false;
-    std::erase(agents_, nullptr);
+    agents_.forEach([dt](NavMeshAgent& a) { a.step(dt); });
 }
 
 }  // namespace engine

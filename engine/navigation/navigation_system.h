@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/detail/indexed_list.h"
 #include "engine/math/vector.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/runtime/runtime.h"
@@ -28,7 +29,7 @@ public:
 
     void add(NavMeshAgent& agent);
     void remove(NavMeshAgent& agent);
-    size_t agentCount() const { return count_; }
+    size_t agentCount() const { return agents_.size(); }
 
     // The mesh, built from the running scenes on first use.
     detail::NavWorld& world();
@@ -36,9 +37,7 @@ public:
 
 private:
     std::unique_ptr<detail::NavWorld> world_;
-    std::vector<NavMeshAgent*> agents_;  // non-owning; null where one left during a pass
-    size_t count_ = 0;
-    bool inPass_ = false;
+    detail::IndexedList<NavMeshAgent> agents_;  // in the order they were enabled
 };
 
 }  // namespace engine

@@ -79,6 +79,9 @@ protected:
     // Describes the shape in the object's frame for the absolute world scale `scale`. Returns false
     // with `problem` set when the fields make no valid shape.
     virtual bool describe(Vector3 scale, detail::ShapeDesc& out, std::string& problem) const = 0;
+    // True when what the shape is made from (a mesh) changed since describe last read it; the world
+    // otherwise re-reads a collider only when its transform or a parent moved.
+    virtual bool shapeSourceChanged() const { return false; }
     // Shape setters call this: the world rebuilds the shape at once.
     void shapeChanged();
 

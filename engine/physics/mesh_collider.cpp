@@ -92,6 +92,11 @@ std::shared_ptr<detail::HullData> buildHull(const std::vector<Vector3>& points, 
 }
 }  // namespace
 
+bool MeshCollider::shapeSourceChanged() const {
+    const Mesh* mesh = sharedMesh_.get();
+    return mesh != hullMesh_ || (mesh && mesh->version() != hullVersion_);
+}
+
 bool MeshCollider::describe(Vector3 scale, detail::ShapeDesc& out, std::string& problem) const {
     if (!convex_) {
         problem = "only convex mesh colliders are built";

@@ -33,6 +33,7 @@ protected:
     void onLoaded() override { fromData_ = true; }
     void onCloned(const Component&) override { fromData_ = true; }
     bool describe(Vector3 scale, detail::ShapeDesc& out, std::string& problem) const override;
+    bool shapeSourceChanged() const override;
 
 private:
     Ref<Mesh> sharedMesh_;

@@ -136,9 +136,14 @@ void Camera::render() {
 }
 
 Ref<Camera> Camera::main() {
-    for (const Ref<Camera>& c : findObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject().compareTag("MainCamera")) return c;
-    return {};
+    // Scripts ask every frame: a visit of the scene's cameras, with no list built.
+    Ref<Camera> found;
+    detail::forEachComponentOfType<Camera>(false, [&](Camera& c) {
+        if (!c.enabled() || !c.gameObject().compareTag("MainCamera")) return true;
+        found.reset(&c);
+        return false;
+    });
+    return found;
 }
 
 std::vector<Ref<Camera>> Camera::allCameras() {

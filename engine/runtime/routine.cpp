@@ -1,6 +1,8 @@
 // The routine scheduler. Each started routine owns a slot; waits put the slot on the list of the
-// phase that resumes it. Lists hold (slot, generation) pairs, so a routine that was stopped while
-// listed is simply skipped. Resumption order is the order in which the waits were made.
+// phase that resumes it, or for waits of seconds into a timer queue ordered by the time they are due.
+// Lists and the queue hold (slot, generation) pairs, so a routine that was stopped while listed is
+// simply skipped (and the queue sheds such entries once they are half of it). Waits carry the order
+// in which they were made, and the routines due in a phase resume in that order.
 
 #include <algorithm>
 
@@ -50,14 +52,15 @@ RoutineHandle RoutineScheduler::prepare(ScriptBehaviour& owner, Routine::Handle 
     } else {
         slot = static_cast<uint32_t>(entries_.size());
         entries_.emplace_back();
+        links_.emplace_back();
     }
     RoutineEntry& e = entries_[slot];
     e.coro = coro;
-    e.owner.reset(&owner);
+    links_[slot].owner.reset(&owner);
     e.live = true;
     e.running = false;
     e.killed = false;
-    e.waiters.clear();
+    links_[slot].waiters.clear();
     coro.promise().slot = slot;
     return RoutineAccess::make(slot, e.generation);
 }
@@ -67,11 +70,11 @@ void RoutineScheduler::runFirstStep(const RoutineHandle& h) {
 }
 
 bool RoutineScheduler::startNested(uint32_t parentSlot, Routine::Handle child) {
-    if (parentSlot >= entries_.size() || !entries_[parentSlot].live || !entries_[parentSlot].owner) {
+    if (parentSlot >= entries_.size() || !entries_[parentSlot].live || !links_[parentSlot].owner) {
         child.destroy();
         return false;
     }
-    ScriptBehaviour& owner = *entries_[parentSlot].owner;
+    ScriptBehaviour& owner = *links_[parentSlot].owner;
     const RoutineHandle h = owner.startRoutine(Routine::adopt(child));
     // A child that finished in its first step lets the parent go on at once.
     return awaitRoutine(parentSlot, RoutineAccess::slot(h), RoutineAccess::generation(h));
@@ -83,20 +86,30 @@ void RoutineScheduler::suspend(uint32_t slot, const Wait& wait) {
     if (!e.live || e.killed) return;
     const RuntimeState& s = state();
     e.waitKind = wait.kind;
-    e.resumeAt = s.time + static_cast<double>(wait.duration);
     e.registeredFrame = s.frameCount;
-    const Pending p{slot, e.generation};
+    const Pending p{slot, e.generation, nextOrder_++};
     switch (wait.kind) {
-        case Wait::Kind::Frame:
-        case Wait::Kind::Seconds: updateWaiters_.push_back(p); break;
+        case Wait::Kind::Frame: frameWaiters_.push_back(p); break;
+        case Wait::Kind::Seconds:
+            e.timed = true;
+            timers_.push_back({s.time + static_cast<double>(wait.duration), p, s.frameCount});
+            std::push_heap(timers_.begin(), timers_.end(), LaterTimer{});
+            break;
         case Wait::Kind::FixedStep: fixedWaiters_.push_back(p); break;
         case Wait::Kind::EndOfFrame: endWaiters_.push_back(p); break;
     }
 }
 
+void RoutineScheduler::waitFrame(uint32_t slot) {
+    RoutineEntry& e = entries_[slot];
+    e.waitKind = Wait::Kind::Frame;
+    e.registeredFrame = state().frameCount;
+    frameWaiters_.push_back({slot, e.generation, nextOrder_++});
+}
+
 bool RoutineScheduler::awaitRoutine(uint32_t waiterSlot, uint32_t slot, uint32_t generation) {
     if (!running(slot, generation) || waiterSlot >= entries_.size()) return false;
-    entries_[slot].waiters.push_back({waiterSlot, entries_[waiterSlot].generation});
+    links_[slot].waiters.push_back({waiterSlot, entries_[waiterSlot].generation});
     return true;
 }
 
@@ -125,7 +138,8 @@ void RoutineScheduler::resume(uint32_t slot) {
         try {
             std::rethrow_exception(coro.promise().exception);
         } catch (const std::exception& ex) {
-            Log::error((e.owner ? e.owner->classInfo().name : std::string("?")) + " routine raised: " + ex.what());
+            const Ref<ScriptBehaviour>& owner = links_[slot].owner;
+            Log::error((owner ? owner->classInfo().name : std::string("?")) + " routine raised: " + ex.what());
         } catch (...) {
             Log::error("a routine raised an unknown error");
         }
@@ -149,12 +163,16 @@ void RoutineScheduler::kill(uint32_t slot) {
 void RoutineScheduler::release(uint32_t slot, bool finished) {
     RoutineEntry& e = entries_[slot];
     Routine::Handle coro = e.coro;
-    std::vector<Pending> waiters = std::move(e.waiters);
-    e.waiters.clear();
+    std::vector<Pending> waiters = std::move(links_[slot].waiters);
+    links_[slot].waiters.clear();
     e.coro = {};
     e.live = false;
     e.killed = false;
-    e.owner.reset();
+    if (e.timed) {
+        e.timed = false;
+        ++staleTimers_;
+    }
+    links_[slot].owner.reset();
     if (++e.generation == 0) e.generation = 1;
     free_.push_back(slot);
     if (coro) coro.destroy();
@@ -164,40 +182,72 @@ void RoutineScheduler::release(uint32_t slot, bool finished) {
             resume(w.slot);
         } else {
             // The awaited routine was stopped: the waiter goes on in the next frame's routine phase.
-            RoutineEntry& we = entries_[w.slot];
-            we.waitKind = Wait::Kind::Frame;
-            we.registeredFrame = state().frameCount;
-            updateWaiters_.push_back(w);
+            waitFrame(w.slot);
         }
     }
+    if (staleTimers_ > 64 && staleTimers_ * 2 > timers_.size()) dropStaleTimers();
+}
+
+void RoutineScheduler::dropStaleTimers() {
+    std::erase_if(timers_, [this](const Timer& t) { return !current(t.wait); });
+    std::make_heap(timers_.begin(), timers_.end(), LaterTimer{});
+    staleTimers_ = 0;
 }
 
 void RoutineScheduler::resumeUpdate() {
     const RuntimeState& s = state();
-    std::vector<Pending> batch;
-    batch.swap(updateWaiters_);
-    std::vector<Pending> keep;
-    for (const Pending& p : batch) {
-        if (!current(p)) continue;
-        const RoutineEntry& e = entries_[p.slot];
-        bool due = s.frameCount > e.registeredFrame;
-        if (e.waitKind == Wait::Kind::Seconds) due = due && s.time + 1e-7 >= e.resumeAt;
-        if (due) resume(p.slot);
-        else keep.push_back(p);
+    const int frame = s.frameCount;
+    // The timers due now, in the order their waits were made. One made in this frame waits for the next.
+    due_.clear();
+    while (!timers_.empty() && s.time + 1e-7 >= timers_.front().resumeAt) {
+        std::pop_heap(timers_.begin(), timers_.end(), LaterTimer{});
+        const Timer t = timers_.back();
+        timers_.pop_back();
+        if (!current(t.wait)) {
+            if (staleTimers_ > 0) --staleTimers_;
+            continue;
+        }
+        if (t.registeredFrame < frame) due_.push_back(t);
+        else notYet_.push_back(t);
     }
-    keep.insert(keep.end(), updateWaiters_.begin(), updateWaiters_.end());
-    updateWaiters_.swap(keep);
+    for (const Timer& t : notYet_) {
+        timers_.push_back(t);
+        std::push_heap(timers_.begin(), timers_.end(), LaterTimer{});
+    }
+    notYet_.clear();
+    std::sort(due_.begin(), due_.end(), [](const Timer& a, const Timer& b) { return a.wait.order < b.wait.order; });
+    for (const Timer& t : due_) entries_[t.wait.slot].timed = false;
+
+    // Merge them with the frame waits, which are in that order already. Waits made meanwhile are
+    // for later frames.
+    batch_.swap(frameWaiters_);
+    size_t f = 0, d = 0;
+    while (f < batch_.size() || d < due_.size()) {
+        if (d == due_.size() || (f < batch_.size() && batch_[f].order < due_[d].wait.order)) {
+            const Pending p = batch_[f++];
+            if (!current(p)) continue;
+            if (frame > entries_[p.slot].registeredFrame) resume(p.slot);
+            else keep_.push_back(p);
+        } else {
+            const Pending p = due_[d++].wait;
+            if (current(p)) resume(p.slot);
+        }
+    }
+    keep_.insert(keep_.end(), frameWaiters_.begin(), frameWaiters_.end());
+    frameWaiters_.swap(keep_);
+    keep_.clear();
+    batch_.clear();
 }
 
-void RoutineScheduler::resumeAll(std::vector<Pending>& list) {
-    std::vector<Pending> batch;
+void RoutineScheduler::resumeAll(std::vector<Pending>& list, std::vector<Pending>& batch) {
     batch.swap(list);
     for (const Pending& p : batch)
         if (current(p)) resume(p.slot);
+    batch.clear();
 }
 
-void RoutineScheduler::resumeFixed() { resumeAll(fixedWaiters_); }
-void RoutineScheduler::resumeEndOfFrame() { resumeAll(endWaiters_); }
+void RoutineScheduler::resumeFixed() { resumeAll(fixedWaiters_, fixedBatch_); }
+void RoutineScheduler::resumeEndOfFrame() { resumeAll(endWaiters_, endBatch_); }
 
 void RoutineScheduler::clear() {
     for (RoutineEntry& e : entries_) {
@@ -205,10 +255,13 @@ void RoutineScheduler::clear() {
         e = RoutineEntry{};
     }
     entries_.clear();
+    links_.clear();
     free_.clear();
-    updateWaiters_.clear();
+    frameWaiters_.clear();
     fixedWaiters_.clear();
     endWaiters_.clear();
+    timers_.clear();
+    staleTimers_ = 0;
 }
 
 size_t RoutineScheduler::liveCount() const {

@@ -132,20 +132,23 @@ void processInvokes(detail::RuntimeState& s) {
 }
 
 void processDestruction(detail::RuntimeState& s) {
-    std::vector<detail::DelayedDestroy> keep;
-    for (detail::DelayedDestroy& d : s.delayedDestroys) {
-        Object* o = d.target.get();
+    // Marking calls no script, so the list is squeezed in place.
+    auto& delayed = s.delayedDestroys;
+    size_t kept = 0;
+    for (size_t i = 0; i < delayed.size(); ++i) {
+        Object* o = delayed[i].target.get();
         if (!o) continue;
-        if (s.time + 1e-7 >= d.due) {
+        if (s.time + 1e-7 >= delayed[i].due) {
             if (!o->isDestroyPending()) {
                 detail::markDestroyPending(*o);
                 s.pendingDestroy.emplace_back(o);
             }
         } else {
-            keep.push_back(d);
+            if (kept != i) delayed[kept] = std::move(delayed[i]);
+            ++kept;
         }
     }
-    s.delayedDestroys.swap(keep);
+    delayed.resize(kept);
     // Destroy callbacks may destroy more; bounded so a script that destroys every frame cannot hang.
     for (int round = 0; round < 64 && !s.pendingDestroy.empty(); ++round) {
         std::vector<Ref<Object>> batch;
@@ -211,7 +214,6 @@ void Runtime::step(float dt) {
     // 12, 13. destruction and scene switches
     processDestruction(s);
     detail::processSceneSwitches();
-    detail::compactBehaviours();
 }
 
 void Runtime::run(int frames) {

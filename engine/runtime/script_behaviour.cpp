@@ -11,6 +11,24 @@ namespace engine {
 namespace {
 // Set by the default onAnimatorMove, so the animator can tell whether a script handles root motion.
 bool gDefaultAnimatorMoveRan = false;
+// Set by the default per-frame callbacks, so a pass can tell that a script's class has none.
+bool gDefaultCallbackRan = false;
+// By component type: the passes whose callback the type is known not to override (one bit each).
+std::vector<uint8_t>& typesWithoutCallback() {
+    static auto* v = new std::vector<uint8_t>;
+    return *v;
+}
+// Beside the passes, a bit for onAnimatorMove.
+constexpr int kAnimatorMoveBit = detail::kScriptPassCount;
+bool lacksCallback(uint32_t type, int bit) {
+    const auto& v = typesWithoutCallback();
+    return type < v.size() && (v[type] & (1u << bit));
+}
+void markLacksCallback(uint32_t type, int bit) {
+    auto& v = typesWithoutCallback();
+    if (v.size() <= type) v.resize(type + 1, 0);
+    v[type] = static_cast<uint8_t>(v[type] | (1u << bit));
+}
 }  // namespace
 
 ScriptBehaviour::~ScriptBehaviour() {
@@ -19,13 +37,13 @@ ScriptBehaviour::~ScriptBehaviour() {
 }
 
 void ScriptBehaviour::onAnimatorMove() { gDefaultAnimatorMoveRan = true; }
+void ScriptBehaviour::update() { gDefaultCallbackRan = true; }
+void ScriptBehaviour::fixedUpdate() { gDefaultCallbackRan = true; }
+void ScriptBehaviour::lateUpdate() { gDefaultCallbackRan = true; }
+void ScriptBehaviour::onGUI() { gDefaultCallbackRan = true; }
 
 void ScriptBehaviour::engineAwake() {
-    detail::RuntimeState& s = detail::state();
-    if (!registered_) {
-        registered_ = true;
-        s.behaviours.push_back(this);
-    }
+    if (!registered_) detail::registerBehaviour(*this);
     auto call = [this] { awake(); };
     detail::guarded(*this, "awake", call);
 }
@@ -126,12 +144,22 @@ void guardedCall(Object& script, const char* callbackName, void (*thunk)(void*),
 }
 
 bool callAnimatorMove(ScriptBehaviour& script) {
+    const uint32_t type = ComponentIndex::typeOf(script);
     gDefaultAnimatorMoveRan = false;
     auto call = [&] { script.onAnimatorMove(); };
     guarded(script, "onAnimatorMove", call);
     const bool handled = !gDefaultAnimatorMoveRan;
+    if (!handled) markLacksCallback(type, kAnimatorMoveBit);
     gDefaultAnimatorMoveRan = false;
     return handled;
+}
+
+ScriptBehaviour* rootMotionScript(Component& c) {
+    const uint32_t type = ComponentIndex::typeOf(c);
+    if (lacksCallback(type, kAnimatorMoveBit)) return nullptr;
+    auto* s = componentAs<ScriptBehaviour>(c);
+    if (!s) markLacksCallback(type, kAnimatorMoveBit);  // not a script: nothing to call, ever
+    return s;
 }
 
 }  // namespace detail
@@ -144,6 +172,7 @@ struct ScriptAccess {
     static void lateUpdate(ScriptBehaviour& b) { b.lateUpdate(); }
     static void onGUI(ScriptBehaviour& b) { b.onGUI(); }
     static bool& registered(ScriptBehaviour& b) { return b.registered_; }
+    static detail::ListHook& hook(ScriptBehaviour& b, detail::ScriptPass pass) { return b.passHooks_[pass]; }
 };
 
 namespace detail {
@@ -155,33 +184,48 @@ void startIfReady(ScriptBehaviour& b) {
     guarded(b, "start", call);
 }
 
-void unregisterBehaviour(ScriptBehaviour& b) {
+void registerBehaviour(ScriptBehaviour& b) {
     RuntimeState& s = state();
-    auto it = std::find(s.behaviours.begin(), s.behaviours.end(), &b);
-    if (it != s.behaviours.end()) *it = nullptr;
-    ScriptAccess::registered(b) = false;
-}
-
-// One pass over the scripts that have started and are enabled, in registration order. Scripts
-// registered during the pass wait for the next frame.
-template <class Fn>
-void forEachRunning(const char* name, Fn fn) {
-    RuntimeState& s = state();
-    const size_t n = s.behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        ScriptBehaviour* b = s.behaviours[i];
-        if (!b || !ScriptAccess::started(*b) || !b->isActiveAndEnabled()) continue;
-        auto call = [&] { fn(*b); };
-        guarded(*b, name, call);
+    ScriptAccess::registered(b) = true;
+    const uint32_t type = ComponentIndex::typeOf(b);
+    for (int p = 0; p < kScriptPassCount; ++p) {
+        const auto pass = static_cast<ScriptPass>(p);
+        if (!lacksCallback(type, pass)) s.passes[p].add(b, ScriptAccess::hook(b, pass));
     }
 }
 
-void runFixedUpdate() { forEachRunning("fixedUpdate", ScriptAccess::fixedUpdate); }
-void runUpdate() { forEachRunning("update", ScriptAccess::update); }
-void runLateUpdate() { forEachRunning("lateUpdate", ScriptAccess::lateUpdate); }
-void runOnGUI() { forEachRunning("onGUI", ScriptAccess::onGUI); }
+void unregisterBehaviour(ScriptBehaviour& b) {
+    RuntimeState& s = state();
+    for (int p = 0; p < kScriptPassCount; ++p) s.passes[p].remove(ScriptAccess::hook(b, static_cast<ScriptPass>(p)));
+    ScriptAccess::registered(b) = false;
+}
 
-void compactBehaviours() { std::erase(state().behaviours, nullptr); }
+// One pass over the listed scripts that have started and are enabled, in the order they woke.
+// Scripts registered during the pass wait for the next frame. A script whose class turns out not to
+// have the callback marks its type, and each script of that type leaves the list when next visited.
+template <class Fn>
+void forEachRunning(ScriptPass pass, const char* name, Fn fn) {
+    IndexedList<ScriptBehaviour>& list = state().passes[pass];
+    list.forEach([&](ScriptBehaviour& b) {
+        const uint32_t type = ComponentIndex::typeOf(b);
+        if (lacksCallback(type, pass)) {
+            list.remove(ScriptAccess::hook(b, pass));
+            return;
+        }
+        if (!ScriptAccess::started(b) || !b.isActiveAndEnabled()) return;
+        gDefaultCallbackRan = false;
+        auto call = [&] { fn(b); };
+        guarded(b, name, call);
+        // The script may be gone by now; only its type is remembered.
+        if (gDefaultCallbackRan) markLacksCallback(type, pass);
+        gDefaultCallbackRan = false;
+    });
+}
+
+void runFixedUpdate() { forEachRunning(kFixedUpdatePass, "fixedUpdate", ScriptAccess::fixedUpdate); }
+void runUpdate() { forEachRunning(kUpdatePass, "update", ScriptAccess::update); }
+void runLateUpdate() { forEachRunning(kLateUpdatePass, "lateUpdate", ScriptAccess::lateUpdate); }
+void runOnGUI() { forEachRunning(kOnGUIPass, "onGUI", ScriptAccess::onGUI); }
 
 }  // namespace detail
 }  // namespace engine

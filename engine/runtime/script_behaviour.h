@@ -14,6 +14,11 @@ namespace engine {
 class Collider;
 class GameObject;
 
+namespace detail {
+// The per-frame passes over scripts; a script is listed only for those its class has a callback for.
+enum ScriptPass : int { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kOnGUIPass, kScriptPassCount };
+}  // namespace detail
+
 class ScriptBehaviour : public Behaviour {
     ENGINE_CLASS(ScriptBehaviour, Behaviour)
 public:
@@ -42,9 +47,11 @@ protected:
     virtual void awake() {}    // once, when the object is first active
     virtual void onEnable() {}
     virtual void start() {}    // once, before the first update of this component
-    virtual void update() {}   // every frame
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // Per-frame callbacks. A class that does not override one is not called for it at all (after the
+    // first call, which tells).
+    virtual void update();  // every frame
+    virtual void fixedUpdate();
+    virtual void lateUpdate();
     virtual void onDisable() {}
     virtual void onDestroy() {}  // only for components that had awoken
 
@@ -59,7 +66,7 @@ public:
     // object. The default does nothing and tells the animator so.
     virtual void onAnimatorMove();
     virtual void onAnimatorIK(int /*layerIndex*/) {}
-    virtual void onGUI() {}
+    virtual void onGUI();
     virtual void onParticleSystemStopped() {}
 
 private:
@@ -72,6 +79,7 @@ private:
     bool started_ = false;
     bool registered_ = false;
     std::vector<RoutineHandle> routines_;  // started here; pruned as they end
+    detail::ListHook passHooks_[detail::kScriptPassCount];
 };
 
 // Calls `fn` on every script of `object` with the object active, catching and logging what a script
@@ -89,6 +97,9 @@ void guarded(Object& script, const char* callbackName, Fn& fn) {
 }
 // Calls the script's onAnimatorMove; true when the script handles root motion.
 bool callAnimatorMove(ScriptBehaviour& script);
+// The component as a script that may handle root motion; null for other components and for scripts
+// whose class is known to leave root motion to the animator.
+ScriptBehaviour* rootMotionScript(Component& component);
 }  // namespace detail
 
 template <class Fn>

@@ -11,11 +11,8 @@
 namespace engine {
 
 struct CloneAccess {
-    static void link(Transform& child, Transform& parent) {
-        child.parent_ = &parent;
-        parent.children_.push_back(&child);
-    }
-    static void setActiveSelf(GameObject& o, bool active) { o.activeSelf_ = active; }
+    static void link(Transform& child, Transform& parent) { detail::linkChild(child, parent); }
+    static void setActiveSelf(GameObject& o, bool active) { detail::setActiveSelfQuietly(o, active); }
     static void onCloned(Component& c, const Component& src) { c.onCloned(src); }
 };
 
@@ -180,9 +177,6 @@ Ref<GameObject> instantiate(const Ref<GameObject>& original, Transform* parent, 
 
 namespace engine {
 Component& CloneAttach::attachUnsynced(GameObject& object, std::unique_ptr<Component> component) {
-    component->owner_ = &object;
-    Component& ref = *component;
-    object.components_.push_back(std::move(component));
-    return ref;
+    return detail::attachComponentQuietly(object, std::move(component));
 }
 }  // namespace engine

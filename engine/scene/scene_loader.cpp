@@ -334,11 +334,8 @@ void LoadContext::loadFields(Record& record, const JsonValue& fields) {
 
 struct LoaderAccess {
     static void onLoaded(Component& c) { c.onLoaded(); }
-    static void setActiveSelf(GameObject& o, bool a) { o.activeSelf_ = a; }
-    static void link(Transform& child, Transform& parent) {
-        child.parent_ = &parent;
-        parent.children_.push_back(&child);
-    }
+    static void setActiveSelf(GameObject& o, bool a) { detail::setActiveSelfQuietly(o, a); }
+    static void link(Transform& child, Transform& parent) { detail::linkChild(child, parent); }
 };
 
 // ---- building objects ---------------------------------------------------------------------------

@@ -32,6 +32,7 @@ SceneData::SceneData(std::string name_, SceneState state_) : handle(++gNextScene
 SceneData::~SceneData() {
     // Objects die before the scene record so that their lookups still find it.
     while (!objects.empty()) objects.pop_back();
+    objectHoles = 0;
     sceneTable().erase(handle);
 }
 
@@ -62,7 +63,7 @@ void activate(std::unique_ptr<SceneData> scene) {
     for (System* sys : systems) sys->sceneOpening(raw->handle);
     std::vector<Ref<GameObject>> roots;
     for (auto& o : raw->objects)
-        if (!o->transform().parent()) roots.emplace_back(o.get());
+        if (o && !o->transform().parent()) roots.emplace_back(o.get());
     for (Ref<GameObject>& r : roots)
         if (r) syncActivation(*r);
     systems.clear();
@@ -163,7 +164,7 @@ std::vector<Ref<GameObject>> Scene::rootObjects() const {
     std::vector<Ref<GameObject>> out;
     if (const detail::SceneData* s = detail::sceneByHandle(handle_))
         for (const auto& o : s->objects)
-            if (!o->transform().parent() && !o->isDestroyPending()) out.emplace_back(o.get());
+            if (o && !o->transform().parent() && !o->isDestroyPending()) out.emplace_back(o.get());
     return out;
 }
 int Scene::rootCount() const { return static_cast<int>(rootObjects().size()); }

@@ -100,6 +100,9 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // Pairs matter only to the simulation step, which finds them all at once; a collider we move
+    // then only updates its bounds instead of searching for pairs at every move.
+    broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
@@ -195,6 +198,7 @@ Rigidbody* PhysicsWorld::findBody(const GameObject& go) const {
 
 void PhysicsWorld::syncCollider(Collider& c) {
     ColliderState& st = state(c);
+    st.syncedWrites = transformWrites;
     GameObject& go = c.gameObject();
     const Transform& t = go.transform();
     const Vector3 pos = t.position();
@@ -240,11 +244,7 @@ void PhysicsWorld::syncCollider(Collider& c) {
     st.body = body;
     if (rebuild) buildShape(c);
 
-    const PhysicMaterial* mat = c.material().get();
-    const float friction = mat ? std::max(0.0f, mat->friction) : 0.6f;
-    const float bounce = mat ? mathf::clamp01(mat->bounciness) : 0.0f;
-    st.object->setFriction(friction);
-    st.object->setRestitution(bounce);
+    applyMaterial(c);
 
     if (role == ColliderRole::Proxy) {
         // Its place in the body's shape, relative to the body's object.
@@ -269,6 +269,16 @@ void PhysicsWorld::syncCollider(Collider& c) {
         st.object->setInterpolationWorldTransform(pose);
         dynamics_->updateSingleAabb(st.object.get());
     }
+}
+
+// Materials are assets whose values scripts may change at any time: they are read at every sync
+// (without one, the defaults change only through setMaterial, which syncs).
+void PhysicsWorld::applyMaterial(Collider& c) {
+    ColliderState& st = state(c);
+    if (!st.object) return;
+    const PhysicMaterial* mat = c.material().get();
+    st.object->setFriction(mat ? std::max(0.0f, mat->friction) : 0.6f);
+    st.object->setRestitution(mat ? mathf::clamp01(mat->bounciness) : 0.0f);
 }
 
 void PhysicsWorld::buildShape(Collider& c) {
@@ -344,11 +354,17 @@ void PhysicsWorld::leaveWorld(Collider& c) {
 }
 
 void PhysicsWorld::sync() {
-    for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        const ColliderState& st = state(c);
+        if (st.shapeDirty || c.shapeSourceChanged() || movedSince(c.transform(), st.syncedWrites)) syncCollider(c);
+        else if (c.material()) applyMaterial(c);
+    }
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& b = *bodies_[i];
-        if (state(b).dirty) rebuildBody(b);
-        placeBody(b);
+        RigidbodyState& st = state(b);
+        if (st.dirty) rebuildBody(b);
+        if (!st.inWorld || movedSince(b.transform(), st.placedWrites)) placeBody(b);
     }
     for (size_t i = 0; i < joints_.size(); ++i) syncJoint(*joints_[i], true);
     syncedWrites_ = transformWrites;
@@ -357,10 +373,13 @@ void PhysicsWorld::sync() {
 void PhysicsWorld::step(float dt) {
     ++stepCount_;
     sync();
-    applyDrag(dt);
-    dynamics_->stepSimulation(dt, 0, dt);
-    writeBack();
-    sync();
+    // Without rigid bodies there is nothing to simulate: colliders only meet queries and triggers.
+    if (!bodies_.empty()) {
+        applyDrag(dt);
+        dynamics_->stepSimulation(dt, 0, dt);
+        writeBack();
+        sync();
+    }
     updateTriggers();
 }
 
@@ -512,6 +531,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
 
 void PhysicsWorld::placeBody(Rigidbody& b) {
     RigidbodyState& st = state(b);
+    st.placedWrites = transformWrites;
     const Transform& t = b.transform();
     const Vector3 pos = t.position();
     const Quaternion rot = t.rotation();

@@ -66,6 +66,7 @@ struct ColliderState {
     Rigidbody* body = nullptr;      // the rigid body it moves with (proxies and triggers)
     btTransform localInBody;        // proxies: pose relative to the body's object
     std::string problem;            // why it is not in the world (warned once)
+    uint64_t syncedWrites = 0;      // transformWrites when it was last synced
     bool shapeDirty = true;
     bool character = false;         // a character controller (kept to spare a cast per sync)
 };
@@ -83,6 +84,7 @@ struct RigidbodyState {
     // Force- and Acceleration-mode forces (the latter times the mass), applied at the next step: a
     // body rebuilt before it (a collider joined it) still receives them.
     Vector3 pendingForce;
+    uint64_t placedWrites = 0;    // transformWrites when it was last placed
     std::string problem;
     uint32_t generation = 0;  // counts rebuilds; joints rebuild when it changes
 };
@@ -127,7 +129,7 @@ public:
     void refreshJoint(Joint& j);
 
     // ---- frame -------------------------------------------------------------------------------
-    // Brings Bullet up to date with the transforms and fields.
+    // Brings Bullet up to date with the transforms and fields; re-reads the pose only of what moved.
     void sync();
     // sync() when any transform was written since the last one.
     void syncIfMoved() {
@@ -179,6 +181,7 @@ public:
 
 private:
     void syncCollider(Collider& c);
+    void applyMaterial(Collider& c);
     void enterWorld(Collider& c, ColliderRole role);
     void leaveWorld(Collider& c);
     void buildShape(Collider& c);

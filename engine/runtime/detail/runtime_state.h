@@ -45,7 +45,10 @@ struct SceneData {
     int buildIndex = -1;
     SceneState state;
     bool keepsObjects = false;  // the scene that holds objects kept across loads
-    std::vector<std::unique_ptr<GameObject>> objects;  // creation order
+    // Creation order. Null where an object left; the holes are squeezed out as they pile up.
+    std::vector<std::unique_ptr<GameObject>> objects;
+    size_t objectHoles = 0;
+    ComponentIndex components;  // of the objects above, by type
 };
 SceneData* sceneByHandle(int handle);
 
@@ -54,21 +57,28 @@ SceneData* sceneByHandle(int handle);
 struct RoutinePending {
     uint32_t slot;
     uint32_t generation;
+    uint64_t order = 0;  // when the wait was made: waits due in one phase resume in this order
 };
 
+// What each resume reads, kept small; the rest of a routine's state is in RoutineLinks.
 struct RoutineEntry {
     Routine::Handle coro;
-    Ref<ScriptBehaviour> owner;
     uint32_t generation = 1;
+    int registeredFrame = 0;  // a wait resumes in a later frame than it was made in
     bool live = false;
     bool running = false;  // inside resume()
     bool killed = false;   // stopped while running: ends when it next suspends
+    bool timed = false;    // its wait is in the timer queue
     Wait::Kind waitKind = Wait::Kind::Frame;
-    double resumeAt = 0;       // scaled time, for Seconds
-    int registeredFrame = 0;   // a frame wait resumes in a later frame than it was made in
+};
+struct RoutineLinks {
+    Ref<ScriptBehaviour> owner;
     std::vector<RoutinePending> waiters;  // routines waiting for this one to end
 };
 
+// Frame waits sit in a list of the next frame's resumes; waits of seconds sit in a timer queue, so
+// that routines that sleep cost nothing until they are due. Resumption order is the order in which
+// the waits were made.
 class RoutineScheduler {
 public:
     using Pending = RoutinePending;
@@ -90,14 +100,33 @@ public:
     size_t liveCount() const;
 
 private:
+    struct Timer {
+        double resumeAt;
+        Pending wait;
+        int registeredFrame;
+    };
+    struct LaterTimer {  // the timer queue's order: the earliest on top, then the earliest made
+        bool operator()(const Timer& a, const Timer& b) const {
+            return a.resumeAt != b.resumeAt ? a.resumeAt > b.resumeAt : a.wait.order > b.wait.order;
+        }
+    };
     bool current(const Pending& p) const;
     void resume(uint32_t slot);
     void kill(uint32_t slot);
     void release(uint32_t slot, bool finished);
-    void resumeAll(std::vector<Pending>& list);
+    void waitFrame(uint32_t slot);
+    void resumeAll(std::vector<Pending>& list, std::vector<Pending>& batch);
+    void dropStaleTimers();
     std::vector<RoutineEntry> entries_;
+    std::vector<RoutineLinks> links_;  // by slot, as entries_
     std::vector<uint32_t> free_;
-    std::vector<Pending> updateWaiters_, fixedWaiters_, endWaiters_;
+    uint64_t nextOrder_ = 0;
+    std::vector<Pending> frameWaiters_, fixedWaiters_, endWaiters_;
+    std::vector<Timer> timers_;  // a heap by LaterTimer
+    size_t staleTimers_ = 0;     // entries of timers_ whose routine has ended
+    // Reused by the phases, so that a frame allocates nothing.
+    std::vector<Pending> batch_, keep_, fixedBatch_, endBatch_;
+    std::vector<Timer> due_, notYet_;
 };
 
 struct InvokeEntry {
@@ -152,8 +181,8 @@ struct RuntimeState {
     std::vector<AsyncLoad> asyncLoads;  // unfinished and failed loads; one that switched its scene goes
     int nextAsyncLoadId = 1;
 
-    // scripts
-    std::vector<ScriptBehaviour*> behaviours;  // update order; null entries are compacted each frame
+    // scripts: for each per-frame pass, those whose class defines its callback, in the order they woke
+    IndexedList<ScriptBehaviour> passes[kScriptPassCount];
     std::vector<Ref<ScriptBehaviour>> pendingStart;
     RoutineScheduler routines;
     std::vector<InvokeEntry> invokes;
@@ -171,6 +200,10 @@ RuntimeState* stateIfAny();
 // Lifecycle entry points of the object model (core/lifecycle.cpp).
 void syncActivation(GameObject& root);  // after activation or hierarchy changed
 void syncComponent(Component& component);
+// Structural edits for loaders and cloning, without lifecycle callbacks (syncActivation follows).
+void linkChild(Transform& child, Transform& parent);  // appends child to parent's children
+void setActiveSelfQuietly(GameObject& object, bool active);
+Component& attachComponentQuietly(GameObject& object, std::unique_ptr<Component> component);
 void runPendingStarts();
 void startIfReady(ScriptBehaviour& behaviour);
 void markDestroyPending(Object& object);  // the object and, for a scene object, its subtree
@@ -180,7 +213,7 @@ void runFixedUpdate();
 void runUpdate();
 void runLateUpdate();
 void runOnGUI();
-void compactBehaviours();
+void registerBehaviour(ScriptBehaviour& behaviour);
 void unregisterBehaviour(ScriptBehaviour& behaviour);
 SceneData& sceneOf(const GameObject& object);
 void setObjectScene(GameObject& object, SceneData* scene);

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <random>
 #include <set>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/data_asset.h"
+#include "engine/core/detail/object_slots.h"
 #include "engine/core/events.h"
 #include "engine/core/game_object.h"
 #include "engine/runtime/runtime.h"
@@ -83,6 +89,83 @@ TEST_F(ObjectModelTest, InstanceIdsAreUniqueAndNeverReused) {
     }
     EXPECT_EQ(ids.size(), 100u);
     EXPECT_EQ(ids.count(0), 0u);
+}
+
+// A plain object, to walk the slot table without a scene.
+class Probe : public Object {};
+
+TEST_F(ObjectModelTest, ASlotWhoseGenerationsAreUsedUpIsRetiredSoOldReferencesStayNull) {
+    detail::setNextSlotGenerationForTesting(UINT32_MAX);
+    auto last = std::make_unique<Probe>();
+    Ref<Probe> stale(last.get());
+    const size_t slots = detail::slotCountForTesting();
+    last.reset();
+    EXPECT_FALSE(stale);
+    // The retired slot is not handed out again: the next object takes a new one.
+    std::vector<std::unique_ptr<Probe>> next;
+    next.push_back(std::make_unique<Probe>());
+    EXPECT_EQ(detail::slotCountForTesting(), slots + 1);
+    for (int i = 0; i < 100; ++i) next.push_back(std::make_unique<Probe>());
+    EXPECT_FALSE(stale);
+    for (auto& p : next) EXPECT_TRUE(Ref<Probe>(p.get()));
+}
+
+TEST_F(ObjectModelTest, CreatingAnObjectOnceTheInstanceIdsAreUsedUpThrowsInsteadOfWrapping) {
+    const int previous = detail::exchangeNextInstanceIdForTesting(std::numeric_limits<int>::max() - 1);
+    auto last = std::make_unique<Probe>();
+    EXPECT_EQ(last->instanceId(), std::numeric_limits<int>::max());
+    EXPECT_THROW(std::make_unique<Probe>(), std::overflow_error);
+    EXPECT_THROW(GameObject::create("one too many"), std::overflow_error);
+    EXPECT_TRUE(Ref<Probe>(last.get()));
+    detail::exchangeNextInstanceIdForTesting(previous);
+}
+
+// The answer for every object, walking its parents, as the cache must give it.
+bool activeByWalking(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (!t->gameObject().activeSelf()) return false;
+    return true;
+}
+
+TEST_F(ObjectModelTest, ActiveInHierarchyFollowsActiveFlagsAndReparenting) {
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 40; ++i) all.push_back(&GameObject::create("n" + std::to_string(i)));
+    std::mt19937 rng(7);
+    for (int step = 0; step < 2000; ++step) {
+        GameObject& o = *all[rng() % all.size()];
+        switch (rng() % 3) {
+            case 0: o.setActive(!o.activeSelf()); break;
+            case 1: o.transform().setParent(&all[rng() % all.size()]->transform()); break;  // cycles are refused
+            default: o.transform().setParent(nullptr); break;
+        }
+        // Asked in a shuffled order, so answers are cached from the middle of chains as well.
+        std::vector<GameObject*> order = all;
+        std::shuffle(order.begin(), order.end(), rng);
+        for (GameObject* g : order) ASSERT_EQ(g->activeInHierarchy(), activeByWalking(*g)) << "step " << step;
+    }
+}
+
+TEST_F(ObjectModelTest, ADeepHierarchyAnswersActiveInHierarchyForEveryObject) {
+    constexpr int kDepth = 10000;
+    std::vector<GameObject*> chain{&GameObject::create("root")};
+    for (int i = 1; i < kDepth; ++i) {
+        GameObject& o = GameObject::create("d");
+        o.transform().setParent(&chain.back()->transform(), false);
+        chain.push_back(&o);
+    }
+    GameObject& middle = *chain[kDepth / 2];
+    middle.setActive(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        runtime.step();
+        // Deepest first: the first answer walks the chain once, the rest read what it cached.
+        for (int i = kDepth - 1; i >= 0; --i) ASSERT_EQ(chain[i]->activeInHierarchy(), i < kDepth / 2) << i;
+        EXPECT_EQ(findObjectsOfType<Transform>().size(), static_cast<size_t>(kDepth / 2));
+    }
+    middle.setActive(true);
+    EXPECT_TRUE(chain.back()->activeInHierarchy());
+    chain.back()->setActive(false);
+    EXPECT_FALSE(chain.back()->activeInHierarchy());
+    EXPECT_TRUE(chain[kDepth - 2]->activeInHierarchy());
 }
 
 TEST_F(ObjectModelTest, WorldPlacementFollowsTheParents) {

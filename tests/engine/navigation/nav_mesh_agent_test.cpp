@@ -121,6 +121,23 @@ TEST_F(NavMeshAgentTest, AgentWalksAroundAnObstacleToItsDestination) {
         EXPECT_LE(Vector3::distance(flat(trail[i]), flat(trail[i - 1])), agent.speed / 60.0f + 1e-4f);
 }
 
+TEST_F(NavMeshAgentTest, TheSameDestinationSetEveryFrameWalksTheSamePathAsSetOnce) {
+    Geometry g;
+    g.floor(-10, 10, -10, 10);
+    g.box({0, 1, 0}, {12, 2, 1});
+    ASSERT_TRUE(g.build());
+    NavMeshAgent& once = agentAt({0, 0, -5});
+    NavMeshAgent& everyFrame = agentAt({0, 0, -5});
+    ASSERT_TRUE(once.setDestination({0, 0, 5}));
+    for (int f = 0; f < 600; ++f) {
+        ASSERT_TRUE(everyFrame.setDestination({0, 0, 5}));
+        frames(1);
+        ASSERT_EQ(once.transform().position(), everyFrame.transform().position()) << "frame " << f;
+        ASSERT_EQ(once.steeringTarget(), everyFrame.steeringTarget()) << "frame " << f;
+    }
+    EXPECT_VEC3_NEAR(flat(everyFrame.transform().position()), Vector3(0, 0, 5), 0.05f);
+}
+
 TEST_F(NavMeshAgentTest, RootMotionDrivesAnAgentAroundAnObstacle) {
     Geometry g;
     g.floor(-10, 10, -10, 10);

@@ -219,6 +219,14 @@ TEST_F(Queries, CollidersFollowTheirTransform) {
     ASSERT_TRUE(Physics::raycast({0, 20, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 15 - 1.5f, 1e-4f);
     EXPECT_VEC3_NEAR(b.bounds().size(), Vector3(3, 3, 3), 1e-4f);
+    // A move further up the hierarchy, after the world caught up, reaches it as well.
+    auto& grand = object("grand", {0, 0, 0});
+    parent.transform().setParent(&grand.transform());
+    frames(1);
+    grand.transform().setPosition({0, 30, 0});
+    EXPECT_FALSE(Physics::raycast({0, 20, 0}, {0, 0, 1}));
+    ASSERT_TRUE(Physics::raycast({0, 50, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 15 - 1.5f, 1e-4f);
 }
 
 TEST_F(Queries, InfiniteRayReachesDistantColliders) {

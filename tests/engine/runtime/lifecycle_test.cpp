@@ -135,6 +135,41 @@ TEST_F(LifecycleTest, AnErrorInOneScriptIsLoggedAndTheOthersStillRun) {
     EXPECT_EQ(log.count("Thrower.update raised"), 2);
 }
 
+// A script class without per-frame callbacks, and subclasses that add them: the passes learn what a
+// class lacks by type, so a subclass, declared with ENGINE_CLASS or not, still gets its callbacks.
+class Quiet : public ScriptBehaviour {
+    ENGINE_CLASS(Quiet, ScriptBehaviour)
+};
+class Chatty : public Quiet {
+    ENGINE_CLASS(Chatty, Quiet)
+protected:
+    void update() override { events().push_back(name() + ".update"); }
+};
+class PlainChatty : public Quiet {
+protected:
+    void lateUpdate() override { events().push_back(name() + ".lateUpdate"); }
+    void onGUI() override { events().push_back(name() + ".onGUI"); }
+};
+
+TEST_F(LifecycleTest, SubclassesGetTheCallbacksTheirBaseClassLacks) {
+    GameObject::create("q1").addComponent<Quiet>();
+    GameObject::create("q2").addComponent<Quiet>();
+    frames(2);
+    GameObject::create("chatty").addComponent<Chatty>();
+    GameObject::create("plain").addComponent<PlainChatty>();
+    GameObject::create("q3").addComponent<Quiet>();
+    Ref<GameObject> late(GameObject::create("late"));
+    late->addComponent<Recorder>();
+    frames(2);
+    EXPECT_EQ(without(events(), "late."), (std::vector<std::string>{"chatty.update", "plain.lateUpdate", "plain.onGUI",
+                                                                   "chatty.update", "plain.lateUpdate", "plain.onGUI"}));
+    destroy(late);
+    frames(1);
+    events().clear();
+    frames(1);
+    EXPECT_EQ(events(), (std::vector<std::string>{"chatty.update", "plain.lateUpdate", "plain.onGUI"}));
+}
+
 TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndHidesFromLookups) {
     auto& go = GameObject::create("victim");
     go.setTag("Enemy");

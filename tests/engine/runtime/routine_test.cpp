@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/runtime/detail/runtime_state.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/script_behaviour.h"
@@ -57,6 +58,14 @@ public:
         steps.push_back("immediate");
         co_return;
     }
+    // Waits `times` times (seconds > 0: that many seconds, else a frame), noting "label@frame".
+    Routine labelled(std::string label, float s, int times) {
+        for (int i = 0; i < times; ++i) {
+            if (s > 0) co_await Wait::seconds(s);
+            else co_await Wait::frame();
+            steps.push_back(label + "@" + std::to_string(Time::frameCount()));
+        }
+    }
 };
 
 class RoutineTest : public testing_support::EngineTest {
@@ -96,6 +105,25 @@ TEST_F(RoutineTest, WaitingSecondsStandsStillWhileTimeIsStopped) {
     Time::setTimeScale(1);
     frames(6);
     EXPECT_EQ(host.steps.size(), 2u);
+}
+
+TEST_F(RoutineTest, RoutinesDueInOneFrameResumeInTheOrderTheirWaitsWereMade) {
+    host.startRoutine(host.labelled("late timer", 0.05f, 1));  // due at frame 3
+    host.startRoutine(host.labelled("frames", 0, 3));
+    host.startRoutine(host.labelled("early timer", 0.01f, 1));  // due at frame 1
+    frames(3);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"frames@1", "early timer@1", "frames@2", "late timer@3", "frames@3"}));
+}
+
+TEST_F(RoutineTest, StoppingManySleepingRoutinesLeavesTheOthersOnTime) {
+    std::vector<RoutineHandle> sleepers;
+    for (int i = 0; i < 300; ++i) sleepers.push_back(host.startRoutine(host.labelled("sleeper", 1000.0f, 1)));
+    host.startRoutine(host.labelled("a", 0.1f, 2));
+    for (RoutineHandle& h : sleepers) host.stopRoutine(h);
+    host.startRoutine(host.labelled("b", 0.15f, 1));
+    frames(12);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"a@6", "b@9", "a@12"}));
+    EXPECT_EQ(runtime.state().routines.liveCount(), 0u);
 }
 
 TEST_F(RoutineTest, ANestedRoutineRunsToItsEndBeforeTheCallerGoesOn) {
