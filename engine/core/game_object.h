@@ -107,6 +107,9 @@ private:
 // Every component of type T in the running scenes, in object creation order.
 template <class T> std::vector<Ref<T>> findObjectsOfType(bool includeInactive = false);
 template <class T> Ref<T> findObjectOfType(bool includeInactive = false);
+// The same search that also lists components whose destruction (or whose object's) has been requested
+// but not yet carried out: the count of what is still there in this frame.
+template <class T> std::vector<Ref<T>> findObjectsOfTypeIncludingDestroyPending(bool includeInactive = false);
 
 }  // namespace engine
 
@@ -142,17 +145,19 @@ T* componentAs(Component& c) {
 }
 
 // Calls fn(T&) for each component of type T in the running scenes, in object creation order, until
-// it returns false; destroy-pending components and objects are skipped, inactive objects unless
-// includeInactive. fn must not add or remove components.
+// it returns false; destroy-pending components and objects are skipped unless includeDestroyPending,
+// inactive objects unless includeInactive. fn must not add or remove components.
 template <class T, class Fn>
-void forEachComponentOfType(bool includeInactive, Fn&& fn) {
+void forEachComponentOfType(bool includeInactive, Fn&& fn, bool includeDestroyPending = false) {
     if constexpr (ReflectedComponent<T>) {
         static TypesOfClass types(T::staticClass());
         const std::vector<uint32_t>& ids = types.ids();
         auto perScene = [&](ComponentIndex& index) {
             return index.visit(ids, [&](Component& c) {
                 const GameObject& o = c.gameObject();
-                if (c.isDestroyPending() || o.isDestroyPending() || (!includeInactive && !o.activeInHierarchy())) return true;
+                if ((!includeDestroyPending && (c.isDestroyPending() || o.isDestroyPending())) ||
+                    (!includeInactive && !o.activeInHierarchy()))
+                    return true;
                 return fn(static_cast<T&>(c));
             });
         };
@@ -160,9 +165,10 @@ void forEachComponentOfType(bool includeInactive, Fn&& fn) {
     } else {
         // Interfaces and unreflected classes: every component is tested.
         forEachLiveObject([&](GameObject& o) {
-            if (o.isDestroyPending() || (!includeInactive && !o.activeInHierarchy())) return true;
+            if ((!includeDestroyPending && o.isDestroyPending()) || (!includeInactive && !o.activeInHierarchy()))
+                return true;
             for (const auto& c : o.components()) {
-                if (c->isDestroyPending()) continue;
+                if (!includeDestroyPending && c->isDestroyPending()) continue;
                 if (T* t = dynamic_cast<T*>(c.get()))
                     if (!fn(*t)) return false;
             }
@@ -235,13 +241,26 @@ template <class T> std::vector<Ref<T>> GameObject::getComponentsInParent(bool in
     return out;
 }
 
-template <class T> std::vector<Ref<T>> findObjectsOfType(bool includeInactive) {
+namespace detail {
+template <class T>
+std::vector<Ref<T>> collectObjectsOfType(bool includeInactive, bool includeDestroyPending) {
     std::vector<Ref<T>> out;
-    detail::forEachComponentOfType<T>(includeInactive, [&](T& t) {
-        out.emplace_back(&t);
-        return true;
-    });
+    detail::forEachComponentOfType<T>(
+        includeInactive,
+        [&](T& t) {
+            out.emplace_back(&t);
+            return true;
+        },
+        includeDestroyPending);
     return out;
+}
+}  // namespace detail
+
+template <class T> std::vector<Ref<T>> findObjectsOfType(bool includeInactive) {
+    return detail::collectObjectsOfType<T>(includeInactive, false);
+}
+template <class T> std::vector<Ref<T>> findObjectsOfTypeIncludingDestroyPending(bool includeInactive) {
+    return detail::collectObjectsOfType<T>(includeInactive, true);
 }
 template <class T> Ref<T> findObjectOfType(bool includeInactive) {
     Ref<T> found;

@@ -93,8 +93,8 @@ void Rigidbody::addForce(Vector3 force, ForceMode mode) {
     btRigidBody& body = *state_->body;
     const btVector3 f = detail::toBt(force);
     switch (mode) {
-        case ForceMode::Force: body.applyCentralForce(f); break;
-        case ForceMode::Acceleration: body.applyCentralForce(f * mass_); break;
+        case ForceMode::Force: state_->pendingForce += force; break;
+        case ForceMode::Acceleration: state_->pendingForce += force * mass_; break;
         case ForceMode::Impulse: body.applyCentralImpulse(f); break;
         case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + f); break;
     }

@@ -83,6 +83,7 @@ struct DrawState {
     const ShaderProgram* program;
     const ShaderUniforms* uniforms;
     int varyings;
+    Viewport scissor;  // the pixels draws may change: the viewport, or less
 };
 
 bool isTopLeft(int64_t dx, int64_t dy) {
@@ -106,10 +107,10 @@ void rasterTriangle(const DrawState& s, const ScreenVertex* a, const ScreenVerte
     const int64_t half = 1 << (kSubPixelBits - 1);
     auto firstPixel = [&](int64_t lo) { return (lo - half + (1 << kSubPixelBits) - 1) >> kSubPixelBits; };
     auto lastPixel = [&](int64_t hi) { return (hi - half) >> kSubPixelBits; };
-    const int x0 = static_cast<int>(std::max<int64_t>(s.vp.x, firstPixel(minX)));
-    const int x1 = static_cast<int>(std::min<int64_t>(s.vp.x + s.vp.width - 1, lastPixel(maxX)));
-    const int y0 = static_cast<int>(std::max<int64_t>(s.vp.y, firstPixel(minY)));
-    const int y1 = static_cast<int>(std::min<int64_t>(s.vp.y + s.vp.height - 1, lastPixel(maxY)));
+    const int x0 = static_cast<int>(std::max<int64_t>(s.scissor.x, firstPixel(minX)));
+    const int x1 = static_cast<int>(std::min<int64_t>(s.scissor.x + s.scissor.width - 1, lastPixel(maxX)));
+    const int y0 = static_cast<int>(std::max<int64_t>(s.scissor.y, firstPixel(minY)));
+    const int y1 = static_cast<int>(std::min<int64_t>(s.scissor.y + s.scissor.height - 1, lastPixel(maxY)));
     if (x0 > x1 || y0 > y1) return;
 
     // Edge function of edge p->q at point r: (q - p) x (r - p); positive inside (counter-clockwise).
@@ -230,7 +231,7 @@ void drawSubMesh(RenderTexture& target, const Viewport& viewport, const Mesh& me
     if (program.bind) program.bind(material, uniforms);
     const std::span<uint32_t> depth = target.depthBuffer();
     const DrawState state{color.data(), depth.empty() ? nullptr : depth.data(), target.width(), vp, &program, &uniforms,
-                          program.varyingCount};
+                          program.varyingCount, vp};
 
     // Vertex stage over the range the sub-mesh uses.
     const int first = d.firstVertex, count = d.vertexCount;
@@ -266,8 +267,34 @@ void drawSubMesh(RenderTexture& target, const Viewport& viewport, const Mesh& me
             ok = ok && corner[k] >= 0 && corner[k] < count;
         }
         if (!ok) continue;
-        drawClipped(state, outputs[static_cast<size_t>(corner[0])], outputs[static_cast<size_t>(corner[1])],
-                    outputs[static_cast<size_t>(corner[2])]);
+        const ShaderVertexOutput& va = outputs[static_cast<size_t>(corner[0])];
+        const ShaderVertexOutput& vb = outputs[static_cast<size_t>(corner[1])];
+        const ShaderVertexOutput& vc = outputs[static_cast<size_t>(corner[2])];
+        if (program.triangleRegion) {
+            float region[4];
+            if (!program.triangleRegion(va, vb, vc, uniforms, region)) continue;
+            // The pixels whose centres may lie in the region, kept inside the viewport.
+            auto pixel = [](float ndc, int origin, int size) {
+                return static_cast<float>(origin) + (ndc * 0.5f + 0.5f) * static_cast<float>(size);
+            };
+            const float fx0 = pixel(region[0], vp.x, vp.width), fx1 = pixel(region[2], vp.x, vp.width);
+            const float fy0 = pixel(region[1], vp.y, vp.height), fy1 = pixel(region[3], vp.y, vp.height);
+            if (!(fx0 <= fx1 && fy0 <= fy1)) continue;
+            if (fx1 < float(vp.x) || fx0 > float(vp.x + vp.width) || fy1 < float(vp.y) || fy0 > float(vp.y + vp.height))
+                continue;
+            // Clamped to the viewport before the conversion, so a far region cannot overflow it.
+            auto clampTo = [](float v, int lo, int hi) { return std::clamp(v, float(lo), float(hi)); };
+            const int rx0 = static_cast<int>(std::floor(clampTo(fx0, vp.x, vp.x + vp.width - 1)));
+            const int ry0 = static_cast<int>(std::floor(clampTo(fy0, vp.y, vp.y + vp.height - 1)));
+            const int rx1 = static_cast<int>(std::ceil(clampTo(fx1, vp.x, vp.x + vp.width - 1)));
+            const int ry1 = static_cast<int>(std::ceil(clampTo(fy1, vp.y, vp.y + vp.height - 1)));
+            if (rx0 > rx1 || ry0 > ry1) continue;
+            DrawState clipped = state;
+            clipped.scissor = Viewport{rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1};
+            drawClipped(clipped, va, vb, vc);
+            continue;
+        }
+        drawClipped(state, va, vb, vc);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/shader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <set>
@@ -126,6 +127,39 @@ ShaderProgram textureSpacePaint() {
         out.varyings[1] = w.y;
         out.varyings[2] = w.z;
     };
+    // Only the texels within the radius change: a triangle farther away is skipped, a near one scanned
+    // over the bounds of the disk's image in texture space (the map from the triangle's plane to its
+    // texture coordinates is affine).
+    p.triangleRegion = [](const ShaderVertexOutput& a, const ShaderVertexOutput& b, const ShaderVertexOutput& c,
+                          const ShaderUniforms& u, float region[4]) {
+        const float radius = u.floats[0];
+        if (!(radius > 0.0f) || !(u.floats[2] > 0.0f)) return false;
+        const Vector3 p0(a.varyings[0], a.varyings[1], a.varyings[2]);
+        const Vector3 e1 = Vector3(b.varyings[0], b.varyings[1], b.varyings[2]) - p0;
+        const Vector3 e2 = Vector3(c.varyings[0], c.varyings[1], c.varyings[2]) - p0;
+        const Vector3 n = Vector3::cross(e1, e2);
+        const float det = n.sqrMagnitude();
+        region[0] = region[1] = -1.0f;
+        region[2] = region[3] = 1.0f;
+        if (!(det > 1e-20f)) return true;  // degenerate: no restriction
+        const Vector3 centre(u.vectors[0]);
+        const float distance = Vector3::dot(centre - p0, n) / std::sqrt(det);
+        if (std::fabs(distance) > radius) return false;
+        const float onPlane = std::sqrt(std::max(0.0f, radius * radius - distance * distance));
+        const Vector3 foot = centre - n * (distance / std::sqrt(det)) - p0;
+        const float g11 = Vector3::dot(e1, e1), g12 = Vector3::dot(e1, e2), g22 = Vector3::dot(e2, e2);
+        const Vector3 rowS = (e1 * g22 - e2 * g12) * (1.0f / det), rowT = (e2 * g11 - e1 * g12) * (1.0f / det);
+        const float s = Vector3::dot(rowS, foot), t = Vector3::dot(rowT, foot);
+        for (int axis = 0; axis < 2; ++axis) {
+            const float c0 = axis == 0 ? a.clip.x : a.clip.y;
+            const float ds = (axis == 0 ? b.clip.x : b.clip.y) - c0, dt = (axis == 0 ? c.clip.x : c.clip.y) - c0;
+            const float centreAt = c0 + ds * s + dt * t;
+            const float half = onPlane * (rowS * ds + rowT * dt).magnitude();
+            region[axis] = centreAt - half;
+            region[axis + 2] = centreAt + half;
+        }
+        return true;
+    };
     p.fragment = [](const float* v, const ShaderUniforms& u, Color dst, Color& out) {
         const float radius = u.floats[0];
         if (!(radius > 0.0f)) return false;
@@ -149,11 +183,41 @@ ShaderProgram textureSpacePaint() {
     return p;
 }
 
+ShaderProgram maskedDecal() {
+    ShaderProgram p;
+    p.properties = {{"_Color", Color::white()}, {"_BaseMap", Ref<Texture>()}, {"_MaskTexture", Ref<Texture>()}};
+    p.varyingCount = 2;
+    p.depthWrite = false;
+    p.bind = [](const Material& m, ShaderUniforms& u) {
+        static const int baseMap = Shader::propertyToID("_BaseMap"), mask = Shader::propertyToID("_MaskTexture");
+        u.color = m.color();
+        u.texture = m.getTexture(baseMap).get();
+        u.textures[0] = m.getTexture(mask).get();
+    };
+    p.vertex = [](const ShaderVertexInput& in, const ShaderUniforms& u, ShaderVertexOutput& out) {
+        out.clip = clipOf(u, in.position);
+        out.varyings[0] = in.uv0.x;
+        out.varyings[1] = in.uv0.y;
+    };
+    p.fragment = [](const float* v, const ShaderUniforms& u, Color dst, Color& out) {
+        if (!u.textures[0]) return false;
+        const float mask = mathf::clamp01(u.textures[0]->sample({v[0], v[1]}).r);
+        if (!(mask > 0.0f)) return false;
+        const Color base = u.texture ? u.texture->sample({v[0], v[1]}) * u.color : u.color;
+        const float a = mathf::clamp01(mask * base.a);
+        const float keep = 1.0f - a;
+        out = Color(base.r * a + dst.r * keep, base.g * a + dst.g * keep, base.b * a + dst.b * keep, dst.a);
+        return true;
+    };
+    return p;
+}
+
 const bool registered = [] {
     Shader::registerProgram("Unlit/Color", unlitColor());
     Shader::registerProgram("Unlit/Texture", unlitTexture());
     Shader::registerProgram("Standard", standard());
     Shader::registerProgram("Hidden/TextureSpacePaint", textureSpacePaint());
+    Shader::registerProgram("Unlit/MaskedDecal", maskedDecal());
     return true;
 }();
 

@@ -16,6 +16,11 @@
 //                    to the radius; hardness 1 gives a hard edge); "_BlendOp" 0 adds the mark to the
 //                    target, 1 subtracts it, 2 keeps the larger value. The mark goes into all four
 //                    channels; nothing is culled or depth tested.
+//   "Unlit/MaskedDecal"
+//                    a layer drawn over a surface: "_BaseMap" times "_Color" where "_MaskTexture"
+//                    (its red channel, texture channel 0) is set, blended over what is there by the
+//                    mask times the colour's alpha; where the mask is 0 (or missing) the pixel is left
+//                    untouched. Depth tested (equal depth passes), no depth write.
 // A material whose shader is not registered draws as "Unlit/Texture" (one warning per name).
 
 #include <string>
@@ -54,6 +59,7 @@ struct ShaderUniforms {
     int targetWidth = 0, targetHeight = 0;
     Color color = Color::white();
     const Texture* texture = nullptr;
+    const Texture* textures[2] = {};  // further textures, for shaders that read more than one
     float floats[8] = {};
     int ints[4] = {};
     Vector4 vectors[4];
@@ -75,6 +81,11 @@ struct ShaderProgram {
     void (*vertex)(const ShaderVertexInput& in, const ShaderUniforms& uniforms, ShaderVertexOutput& out) = nullptr;
     // Returns false to leave the pixel untouched. `destination` is the target's current colour.
     bool (*fragment)(const float* varyings, const ShaderUniforms& uniforms, Color destination, Color& out) = nullptr;
+    // Optional, for shaders that change only a small region: given a triangle's three vertex outputs,
+    // false when its fragments would change nothing, else the rectangle (xMin, yMin, xMax, yMax, in
+    // normalised device coordinates, clip / w) outside which they change nothing.
+    bool (*triangleRegion)(const ShaderVertexOutput& a, const ShaderVertexOutput& b, const ShaderVertexOutput& c,
+                           const ShaderUniforms& uniforms, float region[4]) = nullptr;
 };
 
 namespace Shader {

@@ -8,6 +8,7 @@
 #include "dismemberment/RendBone.h"
 #include "engine/core/game_object.h"
 #include "engine/mesh/mesh_data.h"
+#include "tests/support/demo_character.h"
 #include "tests/support/reflected_json.h"
 #include "tests/support/test_character.h"
 
@@ -165,6 +166,8 @@ bool writeZombieBodyFiles(const std::string& assetRoot) {
     write(kZombieMeshFile, files.mesh, -1);
     write(kZombieStorageFile, files.storage, -1);
     write(kZombiePrefabFile, files.prefab, 1);
+    write(kDemoCharacterFile, makeDemoCharacterPrefab(files.prefab, "Default"), 1);
+    write(kDemoRagdollCharacterFile, makeDemoCharacterPrefab(files.prefab, "Enemy"), 1);
     return ok;
 }
 

@@ -432,6 +432,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     }
     if (st.inWorld) dynamics_->removeRigidBody(st.body.get());
     st.inWorld = false;
+    st.pendingForce = Vector3::zero();
     swapRemove(bodies_, st.index, [this](Rigidbody& e) -> int& { return state(e).index; });
     st.index = -1;
     st.problem.clear();
@@ -676,6 +677,11 @@ void PhysicsWorld::applyDrag(float dt) {
         RigidbodyState& st = state(*b);
         if (!st.inWorld || b->isKinematic()) continue;
         btRigidBody& body = *st.body;
+        if (st.pendingForce.sqrMagnitude() > 0) {
+            body.applyCentralForce(toBt(st.pendingForce));
+            st.pendingForce = Vector3::zero();
+            body.activate(true);
+        }
         if (st.angularAcceleration.sqrMagnitude() > 0) {
             body.setAngularVelocity(body.getAngularVelocity() + toBt(st.angularAcceleration * dt));
             st.angularAcceleration = Vector3::zero();

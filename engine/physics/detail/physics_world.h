@@ -81,6 +81,9 @@ struct RigidbodyState {
     Vector3 lastPosition;    // the object's pose as the body last wrote it or was placed at
     Quaternion lastRotation;
     Vector3 angularAcceleration;  // Acceleration-mode torques, added over the next step
+    // Force- and Acceleration-mode forces (the latter times the mass), applied at the next step: a
+    // body rebuilt before it (a collider joined it) still receives them.
+    Vector3 pendingForce;
     uint64_t placedWrites = 0;    // transformWrites when it was last placed
     std::string problem;
     uint32_t generation = 0;  // counts rebuilds; joints rebuild when it changes

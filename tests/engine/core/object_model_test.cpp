@@ -256,6 +256,21 @@ TEST_F(ObjectModelTest, SceneSearchesListActiveObjectsInCreationOrder) {
     EXPECT_EQ(e3.transform().find("arm"), &child.transform());
 }
 
+TEST_F(ObjectModelTest, TheDestroyPendingSearchAlsoListsWhatWaitsForDestruction) {
+    auto& a = GameObject::create("a");
+    auto& b = GameObject::create("b");
+    auto& c = GameObject::create("c");
+    a.addComponent<Target>();
+    Target& tb = b.addComponent<Target>();
+    c.addComponent<Target>();
+    destroy(&tb);
+    destroy(&c);
+    EXPECT_EQ(findObjectsOfType<Target>().size(), 1u);
+    EXPECT_EQ(findObjectsOfTypeIncludingDestroyPending<Target>().size(), 3u);
+    runtime.step();
+    EXPECT_EQ(findObjectsOfTypeIncludingDestroyPending<Target>().size(), 1u);
+}
+
 TEST_F(ObjectModelTest, LayersOutsideTheRangeAreRefused) {
     auto& go = GameObject::create("l");
     go.setLayer(8);

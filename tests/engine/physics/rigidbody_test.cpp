@@ -66,6 +66,21 @@ TEST_F(Bodies, ForceModesChangeVelocityAsDocumented) {
     }
 }
 
+TEST_F(Bodies, AForceAddedBeforeTheBodysCollidersJoinItStillActsOnce) {
+    // The collider sits on a child made before the body: it joins the body at the next step.
+    GameObject& root = GameObject::create("root");
+    auto& part = sphere("part", {0, 0, 0}, 0.5f);
+    part.transform().setParent(&root.transform());
+    Rigidbody& b = root.addComponent<Rigidbody>();
+    b.setUseGravity(false);
+    b.setMass(2);
+    b.addForce({4, 0, 0});
+    frames(1);
+    EXPECT_VEC3_NEAR(b.velocity(), Vector3(4.0f / 2 * 0.02f, 0, 0), 1e-5f);
+    frames(1);
+    EXPECT_VEC3_NEAR(b.velocity(), Vector3(4.0f / 2 * 0.02f, 0, 0), 1e-5f);
+}
+
 TEST_F(Bodies, TorquesChangeAngularVelocity) {
     auto& b = ball({0, 0, 0});
     b.setUseGravity(false);

@@ -283,6 +283,42 @@ TEST_F(RenderTest, ACommandBufferPaintsAMaskInTextureSpace) {
     EXPECT_TRUE(log.contains("material to draw with is null"));
 }
 
+TEST_F(RenderTest, TheMaskedDecalDrawsItsBaseMapOnlyWhereTheMaskIsSet) {
+    // A 1 x 1 target looking at one texel of a quad whose texture coordinates are all (u, 0.5).
+    Texture2D& base = Texture2D::make(1, 1);
+    base.setPixel(0, 0, Color::red());
+    base.apply();
+    Texture2D& mask = Texture2D::make(2, 1);
+    mask.setPixel(0, 0, Color(0, 0, 0, 0));
+    mask.setPixel(1, 0, Color(1, 1, 1, 1));
+    mask.apply();
+    Material& decal = Material::create("Unlit/MaskedDecal", "decal");
+    EXPECT_TRUE(decal.hasProperty("_MaskTexture"));
+    EXPECT_TRUE(decal.hasProperty("_BaseMap"));
+    decal.setTexture("_BaseMap", Ref<Texture>(base));
+    decal.setTexture("_MaskTexture", Ref<Texture>(mask));
+
+    auto drawAt = [&](float u) {
+        GameObject& quad = GameObject::create("quad");
+        Mesh& mesh = Mesh::create("quad");
+        mesh.setVertices(std::vector<Vector3>{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+        mesh.setUVs(0, std::vector<Vector2>{{u, 0.5f}, {u, 0.5f}, {u, 0.5f}, {u, 0.5f}});
+        mesh.setTriangles(std::vector<int>{0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3});
+        quad.addComponent<MeshFilter>().sharedMesh = Ref<Mesh>(mesh);
+        const Ref<Renderer> renderer(&quad.addComponent<MeshRenderer>());
+        RenderTexture& target = RenderTexture::make(1, 1);
+        target.clear(false, true, Color::blue());
+        CommandBuffer buffer("decal");
+        buffer.setRenderTarget(target);
+        buffer.drawRenderer(renderer, decal, 0);
+        Graphics::executeCommandBuffer(buffer);
+        return target.colorBuffer()[0];
+    };
+    // Mask 0: the surface stays; mask 1: the base map replaces it.
+    EXPECT_EQ(drawAt(0.25f), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(drawAt(0.75f), (Color32{255, 0, 0, 255}));
+}
+
 TEST_F(RenderTest, MaterialsKeepPropertiesByIdAndRenderersCopyThemOnFirstAccess) {
     EXPECT_EQ(Shader::propertyToID("_Strength"), Shader::propertyToID("_Strength"));
     EXPECT_NE(Shader::propertyToID("_Strength"), Shader::propertyToID("_Radius"));
