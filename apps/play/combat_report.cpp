@@ -272,13 +272,23 @@ void CombatReport::reportBombs() {
             say(thrower->gameObject().name() + " threw a bomb, " + std::to_string(thrower->currentBomb) + " left");
         it->second = thrower->currentBomb;
     }
-    for (const Ref<Quillmarsh::Rendvane::Rendvane>& character : findObjectsOfType<Quillmarsh::Rendvane::Rendvane>()) {
-        bool& reported = exploded_[character->instanceId()];
-        if (character->exploded && !reported)
-            say(character->gameObject().name() + " exploded into " +
-                std::to_string(character->GetCreatedObjects().size()) + " chunks");
-        reported = character->exploded;
+    using Quillmarsh::Rendvane::Rendvane;
+    for (const Ref<Rendvane>& character : findObjectsOfType<Rendvane>()) {
+        CharacterWatch& w = characters_.try_emplace(character->instanceId(), CharacterWatch{character}).first->second;
+        const std::string& name = character->gameObject().name();
+        const size_t cuts = character->usedBonesClasses.size();
+        for (size_t i = w.cuts; i < cuts; ++i) {
+            const auto& bone = character->usedBonesClasses[i].usedBone;
+            say(name + " was cut at its " + (bone ? bone->gameObject().name() : std::string("limb")));
+        }
+        if (character->exploded && !w.exploded)
+            say(name + " exploded into " + std::to_string(character->GetCreatedObjects().size()) + " chunks");
+        if (character->ragdollActive && !w.ragdoll) say(name + " went limp as a ragdoll");
+        const bool whole = !character->exploded && !character->ragdollActive && cuts == 0;
+        if (whole && (w.exploded || w.ragdoll || w.cuts > 0)) say(name + " was made whole again");
+        w = {character, character->exploded, character->ragdollActive, cuts};
     }
+    std::erase_if(characters_, [](const auto& entry) { return !entry.second.character; });
 }
 
 void installCombatReport() { Runtime::current().system<CombatReport>(); }

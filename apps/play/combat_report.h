@@ -4,10 +4,11 @@
 // cap). It watches the player's melee weapons and unarmed hit boxes, the main zombies' attack hit
 // boxes and the simple zombies' attack events, in the scene and spawned later, the player's shots (a
 // hit, a kill or a miss), the waves of the wave spawners as they start and as their last zombie
-// dies, the bombs thrown, what their blasts hit, and each character blown into chunks; the game's
-// scripts know nothing of it.
+// dies, the bombs thrown, what their blasts hit, and each dismemberable character cut, blown into
+// chunks, turned into a ragdoll and made whole again; the game's scripts know nothing of it.
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,9 @@ class PlayerHealth;
 class ShootingWeapon;
 class missionSpawner;
 class waveSpwner;
+namespace Quillmarsh::Rendvane {
+class Rendvane;
+}
 
 namespace play {
 
@@ -70,7 +74,14 @@ private:
     std::vector<engine::Ref<PlayerHealth>> players_;
     std::vector<WaveWatch> waves_;  // found as each scene loads
     std::unordered_map<int, int> bombsLeft_;   // by bomb thrower id: the count last seen
-    std::unordered_map<int, bool> exploded_;   // by dismemberment component id: reported exploded
+    // What the report last saw of a dismemberable character; dropped once the character is gone.
+    struct CharacterWatch {
+        engine::Ref<Quillmarsh::Rendvane::Rendvane> character;
+        bool exploded = false;
+        bool ragdoll = false;
+        size_t cuts = 0;
+    };
+    std::unordered_map<int, CharacterWatch> characters_;  // by dismemberment component id
 };
 
 // Creates the report for the current runtime; call before the first scene opens.

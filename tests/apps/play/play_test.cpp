@@ -1,6 +1,7 @@
 // The headless program end to end: the README's play-through tells its story (scene loads, the
 // scripted input, save files, the fight, repeated lines summed up), the parkour run its moves and
-// items, and --list-controls lists the names a scripted input may use.
+// items, the demonstration what befalls each character, and --list-controls lists the names a
+// scripted input may use.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,31 @@ TEST_F(PlayTest, TheParkourRunTellsItsMovesAndItems) {
              "] Player starts the move 'Shimmy Right'",
              "] Player starts the move 'Climb Up'",
              "] Scene 'Main Menu' (build index 1) loaded",
+         }) {
+        const auto found = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(),
+                                        [&](const std::string& l) { return l.ends_with(expected); });
+        ASSERT_NE(found, lines.end()) << expected << " in order, in\n" << run.output;
+        at = static_cast<size_t>(found - lines.begin()) + 1;
+    }
+    EXPECT_FALSE(run.has("error: "));
+}
+
+// The demonstration's run tells what happens to each character, in order.
+TEST_F(PlayTest, TheDemonstrationTellsEachCutExplosionRagdollAndReset) {
+    const ProgramRun run = play({"--input", GAME_ASSET_DIR "/input/demo.json", "--data-dir", dataDir.string(),
+                          "--frames", "900"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> lines = run.lines();
+    size_t at = 0;
+    for (const char* expected : {
+             "] Scene 'Dismemberment Demo' (build index 10) loaded",
+             "] Middle Character exploded into 11 chunks",
+             "] Left Character was cut at its UpperArm",
+             "] Left Character was cut at its Leg",
+             "] Right Character went limp as a ragdoll",
+             "] Left Character went limp as a ragdoll",
+             "] Middle Character was made whole again",
+             "] Left Character exploded into 11 chunks",
          }) {
         const auto found = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(),
                                         [&](const std::string& l) { return l.ends_with(expected); });
