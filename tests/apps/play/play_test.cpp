@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,17 @@ ProgramRun play(std::vector<std::string> args) {
     ::close(pipeFds[0]);
     if (spawned == 0) ::waitpid(pid, &run.status, 0);
     return run;
+}
+
+// Each expected text ends a line of the run's output, in the given order.
+void expectInOrder(const ProgramRun& run, std::initializer_list<const char*> expected) {
+    const std::vector<std::string> lines = run.lines();
+    auto from = lines.begin();
+    for (const char* text : expected) {
+        from = std::find_if(from, lines.end(), [&](const std::string& l) { return l.ends_with(text); });
+        ASSERT_NE(from, lines.end()) << text << " in order, in\n" << run.output;
+        ++from;
+    }
 }
 
 class PlayTest : public ::testing::Test {
@@ -99,24 +111,16 @@ TEST_F(PlayTest, TheParkourRunTellsItsMovesAndItems) {
     const ProgramRun run = play({"--input", GAME_ASSET_DIR "/input/parkour_level.json", "--data-dir", dataDir.string(),
                           "--frames", "1100"});
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> lines = run.lines();
-    size_t at = 0;
-    for (const char* expected : {
-             "] Player starts the move 'Step Up'",
-             "] Player picked up Pistol Rounds (slot 1 holds 1)",
-             "] Pistol Rounds left the inventory (slot 1 holds 0)",
-             "] Player starts the move 'Vault'",
-             "] Player equipped Headlamp",
-             "] Player starts the move 'Ledge Grab'",
-             "] Player starts the move 'Shimmy Right'",
-             "] Player starts the move 'Climb Up'",
-             "] Scene 'Main Menu' (build index 1) loaded",
-         }) {
-        const auto found = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(),
-                                        [&](const std::string& l) { return l.ends_with(expected); });
-        ASSERT_NE(found, lines.end()) << expected << " in order, in\n" << run.output;
-        at = static_cast<size_t>(found - lines.begin()) + 1;
-    }
+    expectInOrder(run, {"] Player starts the move 'Step Up'",
+                         "] Player picked up Pistol Rounds (slot 1 holds 1)",
+                         "] Pistol Rounds left the inventory (slot 1 holds 0)",
+                         "] Player starts the move 'Vault'",
+                         "] Player equipped Headlamp",
+                         "] Player starts the move 'Ledge Grab'",
+                         "] Player starts the move 'Shimmy Right'",
+                         "] Player starts the move 'Climb Up'",
+                         "] Scene 'Main Menu' (build index 1) loaded",
+                     });
     EXPECT_FALSE(run.has("error: "));
 }
 
@@ -125,23 +129,15 @@ TEST_F(PlayTest, TheDemonstrationTellsEachCutExplosionRagdollAndReset) {
     const ProgramRun run = play({"--input", GAME_ASSET_DIR "/input/demo.json", "--data-dir", dataDir.string(),
                           "--frames", "900"});
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> lines = run.lines();
-    size_t at = 0;
-    for (const char* expected : {
-             "] Scene 'Dismemberment Demo' (build index 10) loaded",
-             "] Middle Character exploded into 11 chunks",
-             "] Left Character was cut at its UpperArm",
-             "] Left Character was cut at its Leg",
-             "] Right Character went limp as a ragdoll",
-             "] Left Character went limp as a ragdoll",
-             "] Middle Character was made whole again",
-             "] Left Character exploded into 11 chunks",
-         }) {
-        const auto found = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(),
-                                        [&](const std::string& l) { return l.ends_with(expected); });
-        ASSERT_NE(found, lines.end()) << expected << " in order, in\n" << run.output;
-        at = static_cast<size_t>(found - lines.begin()) + 1;
-    }
+    expectInOrder(run, {"] Scene 'Dismemberment Demo' (build index 10) loaded",
+                         "] Middle Character exploded into 11 chunks",
+                         "] Left Character was cut at its UpperArm",
+                         "] Left Character was cut at its Leg",
+                         "] Right Character went limp as a ragdoll",
+                         "] Left Character went limp as a ragdoll",
+                         "] Middle Character was made whole again",
+                         "] Left Character exploded into 11 chunks",
+                     });
     EXPECT_FALSE(run.has("error: "));
 }
 
