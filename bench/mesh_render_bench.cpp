@@ -9,6 +9,7 @@
 #include "engine/mesh/primitives.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_objects.h"
 #include "engine/runtime/runtime.h"
 
 namespace {

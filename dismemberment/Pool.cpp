@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/scene.h"
 #include "engine/mesh/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/instantiate.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "dismemberment/RendPoolable.h"
 #include "dismemberment/RendTags.h"

@@ -1,7 +1,7 @@
 #include "dismemberment/RagdollUtility.h"
 
+#include "engine/core/scene.h"
 #include "engine/scene/instantiate.h"
-#include "engine/scene/scene.h"
 #include "dismemberment/CutUtility.h"
 #include "dismemberment/MeshCutJobs.h"
 #include "dismemberment/RendBone.h"

@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
+#include "engine/core/scene.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/scene.h"
 #include "engine/render/renderer.h"
 #include "shared/utility/QMMeshUtility.h"
 #include "dismemberment/BonesUtility.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/scene.h"
 #include "engine/math/vecmath.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/scene.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "shared/utility/QMMeshUtility.h"

@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/runtime/runtime.h"
-#include "engine/scene/scene.h"
 #include "dismemberment/BonesUtility.h"
 #include "dismemberment/CutUtility.h"
 #include "dismemberment/ExecutionClassesUtility.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/scene.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/instantiate.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "dismemberment/Rendvane.h"
 #include "dismemberment/submodules/SpawnedEffect.h"

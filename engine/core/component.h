@@ -53,6 +53,9 @@ protected:
     virtual void engineEnable() {}
     virtual void engineDisable() {}
     virtual void engineDestroy() {}
+    // Stops what the component runs on its own (a script's routines) as its object leaves the running
+    // scenes or the component is destroyed.
+    virtual void engineHalt() {}
     // After a clone's fields were copied from `source` and its references remapped.
     virtual void onCloned(const Component& /*source*/) {}
     // After fields were loaded from data.

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/detail/guarded_call.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/runtime/script_behaviour.h"
-#include "engine/scene/json_value.h"
-#include "engine/scene/load_context.h"
 
 namespace engine {
 
@@ -50,49 +48,12 @@ void EventList::invoke() {
     }
 }
 
+// Data files give the persistent listeners (engine/scene/value_loaders.cpp).
 const TypeDesc& TypeOf<EventList>::get() {
     static const TypeDesc d{
         .kind = TypeKind::Custom,
         .name = "EventList",
         .copy = &detail::copyValue<EventList>,
-        .customLoad =
-            [](void* p, const JsonValue& jv, LoadContext& ctx) {
-                auto& list = *static_cast<EventList*>(p);
-                list.persistent.clear();
-                const nlohmann::json& j = jv.json();
-                if (j.is_null()) return;
-                if (!j.is_array()) {
-                    ctx.warn("an event list must be an array of listeners");
-                    return;
-                }
-                for (const auto& item : j) {
-                    if (!item.is_object() || !item.contains("method") || !item["method"].is_string()) {
-                        ctx.warn("an event listener needs a \"method\"");
-                        continue;
-                    }
-                    EventList::PersistentListener l;
-                    l.method = item["method"].get<std::string>();
-                    if (item.contains("target")) {
-                        static const TypeDesc& refDesc = typeOf<Ref<Object>>();
-                        Ref<Object> target;
-                        ctx.loadValue(refDesc, &target, JsonValue(item["target"]));
-                        l.target = target;
-                    }
-                    if (item.contains("arg")) {
-                        const auto& a = item["arg"];
-                        if (a.is_boolean()) l.argument = a.get<bool>();
-                        else if (a.is_number_integer()) l.argument = a.get<int>();
-                        else if (a.is_number()) l.argument = a.get<float>();
-                        else if (a.is_string()) l.argument = a.get<std::string>();
-                        else if (a.is_object()) {
-                            Ref<Object> obj;
-                            ctx.loadValue(typeOf<Ref<Object>>(), &obj, JsonValue(a));
-                            l.argument = obj;
-                        }
-                    }
-                    list.persistent.push_back(std::move(l));
-                }
-            },
         .customVisitRefs =
             [](void* p, const std::function<void(const TypeDesc&, void*)>& fn) {
                 auto& list = *static_cast<EventList*>(p);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/detail/lifecycle.h"
 #include "engine/core/log.h"
-#include "engine/runtime/detail/runtime_state.h"
-#include "engine/scene/detail/scene_access.h"
 
 namespace engine {
 
@@ -40,7 +39,7 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-GameObject& GameObject::create(std::string name) { return create(std::move(name), SceneManager::activeScene()); }
+GameObject& GameObject::create(std::string name) { return create(std::move(name), Scene()); }
 
 GameObject& GameObject::create(std::string name, Scene scene) {
     detail::SceneData* data = detail::sceneByHandle(scene.handle());
@@ -190,10 +189,11 @@ void GameObject::registerMethods(ClassInfo& ci) {
 
 namespace detail {
 void forEachLiveObject(const std::function<bool(GameObject&)>& fn) {
-    RuntimeState* s = stateIfAny();
-    if (!s) return;
-    for (size_t si = 0; si < s->scenes.size(); ++si) {
-        SceneData& scene = *s->scenes[si];
+    OpenScenes* open = openScenes();
+    if (!open) return;
+    const auto& scenes = open->list();
+    for (size_t si = 0; si < scenes.size(); ++si) {
+        SceneData& scene = *scenes[si];
         if (!scene.running()) continue;
         for (size_t i = 0; i < scene.objects.size(); ++i)
             if (scene.objects[i] && !fn(*scene.objects[i])) return;
@@ -201,10 +201,11 @@ void forEachLiveObject(const std::function<bool(GameObject&)>& fn) {
 }
 
 void forEachRunningIndex(bool (*visit)(void* ctx, ComponentIndex&), void* ctx) {
-    RuntimeState* s = stateIfAny();
-    if (!s) return;
-    for (size_t si = 0; si < s->scenes.size(); ++si) {
-        SceneData& scene = *s->scenes[si];
+    OpenScenes* open = openScenes();
+    if (!open) return;
+    const auto& scenes = open->list();
+    for (size_t si = 0; si < scenes.size(); ++si) {
+        SceneData& scene = *scenes[si];
         if (scene.running() && !visit(ctx, scene.components)) return;
     }
 }

@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "engine/scene/json_value.h"
-#include "engine/scene/load_context.h"
-
 namespace engine {
 
 namespace {
@@ -49,28 +46,11 @@ void LayerMask::setLayerName(int layer, std::string name) {
     names()[static_cast<size_t>(layer)] = std::move(name);
 }
 
+// Data files give a mask as a number or a list of layer names (engine/scene/value_loaders.cpp).
 const TypeDesc& TypeOf<LayerMask>::get() {
     static const TypeDesc d{.kind = TypeKind::Int,
                             .name = "LayerMask",
-                            .copy = &detail::copyValue<LayerMask>,
-                            .customLoad = [](void* p, const JsonValue& jv, LoadContext& ctx) {
-                                auto& m = *static_cast<LayerMask*>(p);
-                                const auto& j = jv.json();
-                                if (j.is_number()) {
-                                    m.value = static_cast<int32_t>(j.get<int64_t>());
-                                } else if (j.is_array()) {
-                                    int32_t mask = 0;
-                                    for (const auto& e : j) {
-                                        const int l = e.is_string() ? LayerMask::nameToLayer(e.get<std::string>())
-                                                                    : (e.is_number_integer() ? e.get<int>() : -1);
-                                        if (l < 0 || l > 31) ctx.warn("unknown layer in a layer mask");
-                                        else mask |= int32_t(1u << l);
-                                    }
-                                    m.value = mask;
-                                } else {
-                                    ctx.warn("a layer mask is a number or a list of layer names");
-                                }
-                            }};
+                            .copy = &detail::copyValue<LayerMask>};
     return d;
 }
 

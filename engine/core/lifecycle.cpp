@@ -9,9 +9,8 @@
 #include <unordered_set>
 
 #include "engine/core/assets.h"
+#include "engine/core/detail/lifecycle.h"
 #include "engine/core/log.h"
-#include "engine/runtime/detail/runtime_state.h"
-#include "engine/scene/detail/scene_access.h"
 
 namespace engine {
 
@@ -28,6 +27,7 @@ struct LifecycleAccess {
     static void enable(Component& c) { c.engineEnable(); }
     static void disable(Component& c) { c.engineDisable(); }
     static void destroyed(Component& c) { c.engineDestroy(); }
+    static void halt(Component& c) { c.engineHalt(); }
     static void markPending(Object& o) { o.destroyPending_ = true; }
     static bool& activeSelf(GameObject& o) { return o.activeSelf_; }
     static uint32_t& sceneSlot(GameObject& o) { return o.sceneSlot_; }
@@ -50,8 +50,7 @@ struct LifecycleAccess {
         for (size_t i = 0; i < comps.size(); ++i) {
             Component& c = *comps[i];
             detail::syncComponent(c);
-            if (!shouldLive)
-                if (auto* s = dynamic_cast<ScriptBehaviour*>(&c)) s->stopAllRoutines();
+            if (!shouldLive) halt(c);
         }
         const std::vector<Transform*> kids = o.transform().children();
         for (Transform* k : kids) syncNode(k->gameObject(), live(o));
@@ -98,16 +97,6 @@ void syncComponent(Component& c) {
     } else if (!shouldEnable && now) {
         now = false;
         LifecycleAccess::disable(c);
-    }
-}
-
-void runPendingStarts() {
-    RuntimeState& s = state();
-    std::vector<Ref<ScriptBehaviour>> batch;
-    batch.swap(s.pendingStart);
-    for (Ref<ScriptBehaviour>& r : batch) {
-        ScriptBehaviour* b = r.get();
-        if (b) detail::startIfReady(*b);
     }
 }
 
@@ -175,7 +164,7 @@ void destroyComponentNow(Component& c) {
     if (!o) return;
     LifecycleAccess::markPending(c);
     syncComponent(c);  // disables it
-    if (auto* s = dynamic_cast<ScriptBehaviour*>(&c)) s->stopAllRoutines();
+    LifecycleAccess::halt(c);
     if (LifecycleAccess::awoken(c)) LifecycleAccess::destroyed(c);
     if (SceneData* scene = LifecycleAccess::scene(*o)) scene->components.remove(c);
     auto& comps = LifecycleAccess::components(*o);
@@ -198,7 +187,7 @@ void destroyObjectNow(GameObject& root) {
         auto& comps = LifecycleAccess::components(*g);
         for (size_t i = 0; i < comps.size(); ++i) {
             Component& c = *comps[i];
-            if (auto* s = dynamic_cast<ScriptBehaviour*>(&c)) s->stopAllRoutines();
+            LifecycleAccess::halt(c);
             if (LifecycleAccess::awoken(c)) {
                 LifecycleAccess::awoken(c) = false;
                 LifecycleAccess::destroyed(c);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/detail/lifecycle.h"
 #include "engine/core/log.h"
-#include "engine/runtime/detail/runtime_state.h"
 
 namespace engine {
 

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "engine/mesh/mesh_filter.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/asset_database.h"
 
 namespace engine {
@@ -166,11 +163,6 @@ const PrimitiveInfo& info(PrimitiveType type) {
     return kPrimitives[3];
 }
 
-PrimitiveDecorator& decorator() {
-    static auto* d = new PrimitiveDecorator;
-    return *d;
-}
-
 const bool registered = [] {
     for (const PrimitiveInfo& p : kPrimitives) {
         AssetDatabase::registerBuiltin(p.name, [&p](std::string_view name) -> Object* {
@@ -182,12 +174,6 @@ const bool registered = [] {
             return &mesh;
         });
     }
-    AssetDatabase::registerBuiltin("Default-Material", [](std::string_view name) -> Object* {
-        if (name != "Default-Material") return nullptr;
-        Material& m = Material::create("Standard", "Default-Material");
-        m.setColor(Color::white());
-        return &m;
-    });
     return true;
 }();
 
@@ -195,16 +181,8 @@ const bool registered = [] {
 
 std::string_view primitivePath(PrimitiveType type) { return info(type).path; }
 
+std::string_view primitiveName(PrimitiveType type) { return info(type).name; }
+
 Ref<Mesh> primitiveMesh(PrimitiveType type) { return AssetDatabase::load<Mesh>(primitivePath(type)); }
-
-GameObject& createPrimitive(PrimitiveType type) {
-    GameObject& go = GameObject::create(info(type).name);
-    go.addComponent<MeshFilter>().sharedMesh = primitiveMesh(type);
-    go.addComponent<MeshRenderer>().setSharedMaterial(AssetDatabase::load<Material>("builtin:Default-Material"));
-    if (const PrimitiveDecorator& d = decorator()) d(go, type);
-    return go;
-}
-
-void setPrimitiveDecorator(PrimitiveDecorator d) { decorator() = std::move(d); }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Built-in primitive meshes and primitive scene objects.
+// Built-in primitive meshes (the objects made of them are render/primitive_objects.h).
 //
 // The meshes are assets loaded by path: "builtin:Cube", "builtin:Sphere", "builtin:Capsule",
 // "builtin:Cylinder", "builtin:Plane", "builtin:Quad" (one shared mesh each per run). All have
@@ -10,12 +10,9 @@
 //   Cylinder  radius 0.5, height 2 along Y, centred, capped
 //   Plane     10 x 10 in XZ at y = 0, facing +Y, 10 x 10 quads; uv (0, 0) at (-5, 0, -5)
 //   Quad      1 x 1 in XY at z = 0, facing -Z (towards a camera that looks along +Z)
-// "builtin:Default-Material" is the white "Standard" material primitive objects get.
 
-#include <functional>
 #include <string_view>
 
-#include "engine/core/game_object.h"
 #include "engine/mesh/mesh.h"
 
 namespace engine {
@@ -26,16 +23,8 @@ enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 Ref<Mesh> primitiveMesh(PrimitiveType type);
 // The asset path of a primitive's mesh ("builtin:Cube", ...).
 std::string_view primitivePath(PrimitiveType type);
-
-// A new active object in the active scene named after the primitive ("Cube", "Sphere", ...) with a
-// MeshFilter holding the built-in mesh and a MeshRenderer with the default material. Facilities that
-// give primitives more components (the physics facility adds the matching collider) hook in through
-// setPrimitiveDecorator.
-GameObject& createPrimitive(PrimitiveType type);
-
-// Called by createPrimitive after the object is made. One decorator; a later call replaces it.
-using PrimitiveDecorator = std::function<void(GameObject& object, PrimitiveType type)>;
-void setPrimitiveDecorator(PrimitiveDecorator decorator);
+// Its name: "Cube", "Sphere", ...
+std::string_view primitiveName(PrimitiveType type);
 
 }  // namespace engine
 

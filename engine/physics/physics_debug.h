@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/math/geometry.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
-#include "engine/scene/scene.h"
 
 namespace engine {
 

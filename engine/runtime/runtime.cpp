@@ -26,13 +26,27 @@
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/runtime/detail/runtime_state.h"
-#include "engine/scene/detail/scene_switch.h"
 
 namespace engine {
 
 namespace {
 Runtime* gCurrent = nullptr;
-}
+
+// The object model's view of the run's scenes.
+class RunScenes final : public detail::OpenScenes {
+public:
+    const std::vector<std::unique_ptr<detail::SceneData>>& list() const override { return detail::state().scenes; }
+    detail::SceneData& active() override {
+        detail::RuntimeState& s = detail::state();
+        if (s.activeScene) return *s.activeScene;
+        auto scene = std::make_unique<detail::SceneData>("Untitled", detail::SceneState::Loaded);
+        s.activeScene = scene.get();
+        s.scenes.push_back(std::move(scene));
+        return *s.activeScene;
+    }
+};
+RunScenes gRunScenes;
+}  // namespace
 
 namespace detail {
 RuntimeState& state() {
@@ -49,6 +63,7 @@ Runtime::Runtime(RuntimeConfig config) : state_(std::make_unique<detail::Runtime
     state_->screenWidth = state_->config.screenWidth;
     state_->screenHeight = state_->config.screenHeight;
     gCurrent = this;
+    detail::setOpenScenes(&gRunScenes);
 }
 
 Runtime::~Runtime() {
@@ -68,6 +83,7 @@ Runtime::~Runtime() {
     s.delayedDestroys.clear();
     while (!s.systems.empty()) s.systems.pop_back();
     AssetStore::clear();
+    detail::setOpenScenes(nullptr);
     gCurrent = nullptr;
 }
 
@@ -213,7 +229,7 @@ void Runtime::step(float dt) {
 
     // 12, 13. destruction and scene switches
     processDestruction(s);
-    detail::processSceneSwitches();
+    if (s.switchScenes) s.switchScenes();
 }
 
 void Runtime::run(int frames) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/runtime/detail/runtime_state.h"
-#include "engine/scene/scene.h"
 
 namespace engine {
 
@@ -133,16 +133,6 @@ bool ScriptBehaviour::isInvoking() const {
 
 namespace detail {
 
-void guardedCall(Object& script, const char* callbackName, void (*thunk)(void*), void* ctx) {
-    try {
-        thunk(ctx);
-    } catch (const std::exception& e) {
-        Log::error(script.classInfo().name + "." + callbackName + " raised: " + e.what());
-    } catch (...) {
-        Log::error(script.classInfo().name + "." + callbackName + " raised an unknown error");
-    }
-}
-
 bool callAnimatorMove(ScriptBehaviour& script) {
     const uint32_t type = ComponentIndex::typeOf(script);
     gDefaultAnimatorMoveRan = false;
@@ -182,6 +172,16 @@ void startIfReady(ScriptBehaviour& b) {
     ScriptAccess::started(b) = true;
     auto call = [&] { ScriptAccess::start(b); };
     guarded(b, "start", call);
+}
+
+void runPendingStarts() {
+    RuntimeState& s = state();
+    std::vector<Ref<ScriptBehaviour>> batch;
+    batch.swap(s.pendingStart);
+    for (Ref<ScriptBehaviour>& r : batch) {
+        ScriptBehaviour* b = r.get();
+        if (b) startIfReady(*b);
+    }
 }
 
 void registerBehaviour(ScriptBehaviour& b) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/detail/guarded_call.h"
 #include "engine/core/game_object.h"
 #include "engine/runtime/routine.h"
 
@@ -76,6 +77,7 @@ private:
     void engineEnable() final;
     void engineDisable() final;
     void engineDestroy() final;
+    void engineHalt() final { stopAllRoutines(); }
     bool started_ = false;
     bool registered_ = false;
     std::vector<RoutineHandle> routines_;  // started here; pruned as they end
@@ -88,13 +90,6 @@ template <class Fn>
 void sendToScripts(GameObject& object, const char* callbackName, Fn&& fn);
 
 namespace detail {
-// Calls fn inside the engine's error guard: an exception is logged with the script's class name and
-// the callback name, and swallowed.
-void guardedCall(Object& script, const char* callbackName, void (*thunk)(void*), void* ctx);
-template <class Fn>
-void guarded(Object& script, const char* callbackName, Fn& fn) {
-    guardedCall(script, callbackName, [](void* p) { (*static_cast<Fn*>(p))(); }, &fn);
-}
 // Calls the script's onAnimatorMove; true when the script handles root motion.
 bool callAnimatorMove(ScriptBehaviour& script);
 // The component as a script that may handle root motion; null for other components and for scripts

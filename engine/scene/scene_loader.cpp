@@ -16,7 +16,7 @@
 //
 // Objects are made in a first pass and fields loaded in a second, so references may point forward.
 //
-// Objects nest at most kMaxObjectDepth levels (engine/scene/scene.h): the roots of a file are at level
+// Objects nest at most kMaxObjectDepth levels (engine/scene/scene_manager.h): the roots of a file are at level
 // 1, and an instance of a template counts the template's levels from its own. A file whose objects
 // would nest deeper does not load.
 
@@ -25,15 +25,17 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/type_name.h"
 #include "engine/runtime/detail/runtime_state.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/detail/clone.h"
 #include "engine/scene/detail/scene_loader.h"
 #include "engine/scene/detail/text_file.h"
+#include "engine/scene/detail/value_loaders.h"
 #include "engine/scene/json_value.h"
 #include "engine/scene/load_context.h"
-#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 
@@ -165,8 +167,8 @@ Object* LoadContext::resolveReference(const JsonValue& jv, const TypeDesc& type)
 
 void LoadContext::loadValue(const TypeDesc& type, void* value, const JsonValue& jv) {
     const json& j = jv.json();
-    if (type.customLoad) {
-        type.customLoad(value, jv, *this);
+    if (const detail::ValueLoader load = type.customLoad ? type.customLoad : detail::lowerFloorLoader(type)) {
+        load(value, jv, *this);
         return;
     }
     switch (type.kind) {

@@ -12,45 +12,10 @@
 #include "engine/scene/asset_database.h"
 #include "engine/scene/detail/scene_access.h"
 #include "engine/scene/detail/scene_loader.h"
-#include "engine/scene/detail/scene_switch.h"
 
 namespace engine {
 
 namespace detail {
-namespace {
-std::unordered_map<int, SceneData*>& sceneTable() {
-    static auto* t = new std::unordered_map<int, SceneData*>;
-    return *t;
-}
-int gNextSceneHandle = 0;
-}  // namespace
-
-SceneData::SceneData(std::string name_, SceneState state_) : handle(++gNextSceneHandle), name(std::move(name_)), state(state_) {
-    sceneTable()[handle] = this;
-}
-
-SceneData::~SceneData() {
-    // Objects die before the scene record so that their lookups still find it.
-    while (!objects.empty()) objects.pop_back();
-    objectHoles = 0;
-    sceneTable().erase(handle);
-}
-
-SceneData* sceneByHandle(int handle) {
-    auto& t = sceneTable();
-    auto it = t.find(handle);
-    return it == t.end() ? nullptr : it->second;
-}
-
-SceneData& defaultScene() {
-    RuntimeState& s = state();
-    if (s.activeScene) return *s.activeScene;
-    auto scene = std::make_unique<SceneData>("Untitled", SceneState::Loaded);
-    s.activeScene = scene.get();
-    s.scenes.push_back(std::move(scene));
-    return *s.activeScene;
-}
-
 namespace {
 void activate(std::unique_ptr<SceneData> scene) {
     RuntimeState& s = state();
@@ -109,8 +74,9 @@ bool forgotten(int id) {
     const RuntimeState* s = stateIfAny();
     return s && id > 0 && id < s->nextAsyncLoadId && !findAsync(id);
 }
-}  // namespace
 
+// The frame loop's last step once a load was asked for: asynchronous loads progress, then a requested
+// load replaces the open scenes.
 void processSceneSwitches() {
     RuntimeState& s = state();
     const float stepSize = 0.9f / static_cast<float>(std::max(1, s.config.asyncLoadFrames));
@@ -134,40 +100,9 @@ void processSceneSwitches() {
         a->activating = false;
     }
 }
+}  // namespace
 
 }  // namespace detail
-
-// ---- Scene --------------------------------------------------------------------------------------
-
-namespace {
-const std::string kEmpty;
-}
-
-bool Scene::isValid() const { return detail::sceneByHandle(handle_) != nullptr; }
-bool Scene::isLoaded() const {
-    const detail::SceneData* s = detail::sceneByHandle(handle_);
-    return s && s->running();
-}
-const std::string& Scene::name() const {
-    const detail::SceneData* s = detail::sceneByHandle(handle_);
-    return s ? s->name : kEmpty;
-}
-const std::string& Scene::path() const {
-    const detail::SceneData* s = detail::sceneByHandle(handle_);
-    return s ? s->path : kEmpty;
-}
-int Scene::buildIndex() const {
-    const detail::SceneData* s = detail::sceneByHandle(handle_);
-    return s ? s->buildIndex : -1;
-}
-std::vector<Ref<GameObject>> Scene::rootObjects() const {
-    std::vector<Ref<GameObject>> out;
-    if (const detail::SceneData* s = detail::sceneByHandle(handle_))
-        for (const auto& o : s->objects)
-            if (o && !o->transform().parent() && !o->isDestroyPending()) out.emplace_back(o.get());
-    return out;
-}
-int Scene::rootCount() const { return static_cast<int>(rootObjects().size()); }
 
 // ---- AsyncOperation -----------------------------------------------------------------------------
 
@@ -237,7 +172,9 @@ Scene openBuildIndex(int buildIndex) {
 bool loadScene(int buildIndex) {
     const std::string* path = buildPath(buildIndex);
     if (!path) return false;
-    detail::state().pendingLoad = detail::PendingLoad{*path, buildIndex, 0};
+    detail::RuntimeState& s = detail::state();
+    s.pendingLoad = detail::PendingLoad{*path, buildIndex, 0};
+    s.switchScenes = &detail::processSceneSwitches;
     return true;
 }
 
@@ -250,6 +187,7 @@ AsyncOperation loadSceneAsync(int buildIndex) {
     a.buildIndex = buildIndex;
     a.path = *path;
     s.asyncLoads.push_back(a);
+    s.switchScenes = &detail::processSceneSwitches;
     return SceneManagerAccess::make(a.id);
 }
 

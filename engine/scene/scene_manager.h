@@ -7,11 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/scene.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
 class GameObject;
+
+// Scene and template files nest their objects at most this many levels deep: roots are at level 1,
+// and an instance of a template counts the template's levels from its own. A deeper file does not
+// load (an error in the log says why).
+inline constexpr int kMaxObjectDepth = 500;
 
 // Progress of an asynchronous scene load. Progress rises to 0.9 while loading and stays there until
 // scene activation is allowed; the switch then happens at the end of that frame, progress becomes 1

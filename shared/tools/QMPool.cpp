@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/scene/instantiate.h"
-#include "engine/scene/scene.h"
 #include "shared/tools/QMPoolable.h"
 
 namespace Quillmarsh::Shared::Tools {

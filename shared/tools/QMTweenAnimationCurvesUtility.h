@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/math/animation_curve.h"
+#include "engine/animation/animation_curve.h"
 
 namespace Quillmarsh::Shared::Tools {
 

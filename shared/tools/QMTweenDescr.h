@@ -6,8 +6,8 @@
 #include <optional>
 #include <variant>
 
+#include "engine/animation/animation_curve.h"
 #include "engine/core/events.h"
-#include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/runtime/routine.h"

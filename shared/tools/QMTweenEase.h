@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/animation/animation_curve.h"
 #include "engine/core/reflection.h"
-#include "engine/math/animation_curve.h"
 
 namespace Quillmarsh::Shared::Tools {
 

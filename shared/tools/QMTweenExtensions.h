@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/math/animation_curve.h"
+#include "engine/animation/animation_curve.h"
 #include "shared/tools/QMTweenDescr.h"
 #include "shared/tools/QMTweenEase.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/animation/animation_curve.h"
 #include "engine/core/reflection.h"
-#include "engine/math/animation_curve.h"
 #include "shared/tools/QMTweenEase.h"
 #include "shared/utility/QMIDuplicable.h"
 

@@ -8,6 +8,7 @@
 #include "engine/mesh/primitives.h"
 #include "engine/physics/collider.h"
 #include "engine/render/graphics.h"
+#include "engine/render/primitive_objects.h"
 #include "engine/runtime/runtime.h"
 
 namespace Quillmarsh::Shared::Utility {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/animation/animation_curve.h"
 #include "engine/jobs/native_array.h"
-#include "engine/math/animation_curve.h"
 
 namespace Quillmarsh::Shared::Utility::QMMathematics {
 

@@ -9,6 +9,7 @@
 #include "dismemberment/Rendvane.h"
 #include "dismemberment/SubModuleClass.h"
 #include "engine/mesh/primitives.h"
+#include "engine/render/primitive_objects.h"
 #include "engine/render/renderer.h"
 #include "tests/dismemberment/recording_modules.h"
 #include "tests/support/engine_test.h"

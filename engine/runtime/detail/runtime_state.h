@@ -9,6 +9,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/detail/lifecycle.h"
+#include "engine/core/detail/scene_data.h"
 #include "engine/core/game_object.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
@@ -28,29 +30,6 @@ struct RoutineAccess {
 }  // namespace engine
 
 namespace engine::detail {
-
-enum class SceneState { Template, Loading, Loaded, Unloading };
-
-struct SceneData {
-    SceneData(std::string name, SceneState state);
-    ~SceneData();
-    SceneData(const SceneData&) = delete;
-    SceneData& operator=(const SceneData&) = delete;
-
-    bool running() const { return state == SceneState::Loaded; }
-
-    int handle;
-    std::string name;
-    std::string path;
-    int buildIndex = -1;
-    SceneState state;
-    bool keepsObjects = false;  // the scene that holds objects kept across loads
-    // Creation order. Null where an object left; the holes are squeezed out as they pile up.
-    std::vector<std::unique_ptr<GameObject>> objects;
-    size_t objectHoles = 0;
-    ComponentIndex components;  // of the objects above, by type
-};
-SceneData* sceneByHandle(int handle);
 
 // ---- routines -----------------------------------------------------------------------------------
 
@@ -179,6 +158,7 @@ struct RuntimeState {
     std::vector<std::string> buildList;
     std::optional<PendingLoad> pendingLoad;
     std::vector<AsyncLoad> asyncLoads;  // unfinished and failed loads; one that switched its scene goes
+    void (*switchScenes)() = nullptr;   // the scene manager's last step of a frame, set once a load is asked for
     int nextAsyncLoadId = 1;
 
     // scripts: for each per-frame pass, those whose class defines its callback, in the order they woke
@@ -197,27 +177,13 @@ struct RuntimeState {
 RuntimeState& state();
 RuntimeState* stateIfAny();
 
-// Lifecycle entry points of the object model (core/lifecycle.cpp).
-void syncActivation(GameObject& root);  // after activation or hierarchy changed
-void syncComponent(Component& component);
-// Structural edits for loaders and cloning, without lifecycle callbacks (syncActivation follows).
-void linkChild(Transform& child, Transform& parent);  // appends child to parent's children
-void setActiveSelfQuietly(GameObject& object, bool active);
-Component& attachComponentQuietly(GameObject& object, std::unique_ptr<Component> component);
 void runPendingStarts();
 void startIfReady(ScriptBehaviour& behaviour);
-void markDestroyPending(Object& object);  // the object and, for a scene object, its subtree
-void destroyNow(Object& object);  // runs disable/destroy callbacks, then deletes
-void unloadScene(SceneData& scene);
 void runFixedUpdate();
 void runUpdate();
 void runLateUpdate();
 void runOnGUI();
 void registerBehaviour(ScriptBehaviour& behaviour);
 void unregisterBehaviour(ScriptBehaviour& behaviour);
-SceneData& sceneOf(const GameObject& object);
-void setObjectScene(GameObject& object, SceneData* scene);
-std::unique_ptr<GameObject> takeObject(SceneData& scene, GameObject& object);
-void attachObject(SceneData& scene, std::unique_ptr<GameObject> object);
 
 }  // namespace engine::detail

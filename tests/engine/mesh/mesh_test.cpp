@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/capture.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_objects.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/instantiate.h"

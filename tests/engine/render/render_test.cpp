@@ -12,6 +12,7 @@
 #include "engine/render/capture.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_objects.h"
 #include "engine/render/screen_overlays.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture_2d.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/animation/animation_curve.h"
 #include "engine/io/storage.h"
-#include "engine/math/animation_curve.h"
 #include "engine/scene/asset_database.h"
 #include "shared/tools/QMTweenAnimationCurvesUtility.h"
 #include "shared/tools/QMTweenDocumentation.h"

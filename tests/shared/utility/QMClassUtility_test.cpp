@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_curve.h"
 #include "engine/core/assets.h"
-#include "engine/math/animation_curve.h"
 #include "engine/mesh/mesh.h"
 #include "shared/utility/QMClassUtility.h"
 #include "shared/utility/QMIDuplicable.h"

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/mesh/primitives.h"
 #include "engine/render/camera.h"
+#include "engine/render/primitive_objects.h"
 #include "engine/render/render_texture.h"
 #include "engine/runtime/script_behaviour.h"
 #include "shared/utility/QMRenderTextureUtility.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes: the containers that own scene objects. A Scene is a small value handle; once its scene is
-// unloaded the handle reads as invalid rather than dangling.
+// unloaded the handle reads as invalid rather than dangling. Opening, switching and loading scenes is
+// the scene manager's (engine/scene/scene_manager.h).
 
 #include <string>
 #include <vector>
@@ -10,11 +11,6 @@
 namespace engine {
 
 class GameObject;
-
-// Scene and template files nest their objects at most this many levels deep: roots are at level 1,
-// and an instance of a template counts the template's levels from its own. A deeper file does not
-// load (an error in the log says why).
-inline constexpr int kMaxObjectDepth = 500;
 
 class Scene {
 public:

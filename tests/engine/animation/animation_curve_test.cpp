@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/animation_curve.h"
 #include "engine/core/log.h"
-#include "engine/math/animation_curve.h"
 #include "engine/scene/json_value.h"
 #include "engine/scene/load_context.h"
 

@@ -1,6 +1,0 @@
-#pragma once
-// Engine-internal: the frame loop's scene-switch step.
-
-namespace engine::detail {
-void processSceneSwitches();
-}
