@@ -133,6 +133,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (st.inWorld) dynamics_->removeRigidBody(st.body.get());
         st.inWorld = false;
         st.index = -1;
+        st.colliders.clear();
     }
     bodies_.clear();
 }
@@ -171,8 +172,16 @@ void PhysicsWorld::removeCollider(Collider& c) {
     leaveWorld(c);
     swapRemove(colliders_, st.index, [this](Collider& e) -> int& { return state(e).index; });
     st.index = -1;
-    st.body = nullptr;
+    setColliderBody(c, nullptr);
     st.problem.clear();
+}
+
+void PhysicsWorld::setColliderBody(Collider& c, Rigidbody* body) {
+    ColliderState& st = state(c);
+    if (st.body == body) return;
+    if (st.body) std::erase(state(*st.body).colliders, &c);
+    st.body = body;
+    if (body) state(*body).colliders.push_back(&c);
 }
 
 void PhysicsWorld::refreshCollider(Collider& c) {
@@ -241,7 +250,7 @@ void PhysicsWorld::syncCollider(Collider& c) {
                          geo.rotation.y == st.geometry.rotation.y && geo.rotation.z == st.geometry.rotation.z &&
                          geo.rotation.w == st.geometry.rotation.w);
     st.geometry = std::move(geo);
-    st.body = body;
+    setColliderBody(c, body);
     if (rebuild) buildShape(c);
 
     applyMaterial(c);
@@ -389,9 +398,23 @@ void PhysicsWorld::markBodyDirty(Rigidbody* b) {
     if (b) state(*b).dirty = true;
 }
 
+// The registered colliders on `root` and below, in registration order.
+std::vector<Collider*> PhysicsWorld::collidersUnder(const GameObject& root) const {
+    std::vector<Collider*> out;
+    std::vector<const Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& comp : t->gameObject().components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && state(*c).index >= 0) out.push_back(c);
+        for (const Transform* k : t->children()) stack.push_back(k);
+    }
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return state(*a).index < state(*b).index; });
+    return out;
+}
+
 void PhysicsWorld::resyncCollidersUnder(const GameObject& root) {
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (inHierarchyOf(colliders_[i]->gameObject(), root)) syncCollider(*colliders_[i]);
+    for (Collider* c : collidersUnder(root)) syncCollider(*c);
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -437,9 +460,12 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     st.index = -1;
     st.problem.clear();
     bodyByObject_.erase(&b.gameObject());
-    // Its colliders become static, or join a body further up.
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (state(*colliders_[i]).body == &b) syncCollider(*colliders_[i]);
+    // Its colliders become static, or join a body further up; one that cannot be placed now holds
+    // no body until it can.
+    const std::vector<Collider*> attached = st.colliders;
+    for (Collider* c : attached) syncCollider(*c);
+    for (Collider* c : attached)
+        if (state(*c).body == &b) setColliderBody(*c, nullptr);
 }
 
 void PhysicsWorld::refreshBody(Rigidbody& b) {
@@ -467,10 +493,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     st.dirty = false;
     ++st.generation;
     std::vector<Collider*> parts;
-    for (Collider* c : colliders_) {
-        const ColliderState& cs = state(*c);
-        if (cs.role == ColliderRole::Proxy && cs.body == &b) parts.push_back(c);
-    }
+    for (Collider* c : st.colliders)
+        if (state(*c).role == ColliderRole::Proxy) parts.push_back(c);
     std::sort(parts.begin(), parts.end(), [](const Collider* x, const Collider* y) { return x->instanceId() < y->instanceId(); });
 
     btCompoundShape& compound = *st.compound;
@@ -752,7 +776,12 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
         if (!other) return false;
         const ColliderState& os = PhysicsWorld::state(*other);
         if (os.role == ColliderRole::None || &other->gameObject() == selfObject) return false;
-        return !(selfBody && os.body == selfBody);  // parts of one body do not touch each other
+        if (!selfBody || !os.body) return true;
+        if (os.body == selfBody) return false;  // parts of one body do not touch each other
+        // Nor do the colliders of bodies a joint holds together: a joint turns their collisions off.
+        const btRigidBody* a = PhysicsWorld::state(*selfBody).body.get();
+        const btRigidBody* b = PhysicsWorld::state(*os.body).body.get();
+        return !a || !b || a->checkCollideWith(b);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {

@@ -87,6 +87,7 @@ struct RigidbodyState {
     uint64_t placedWrites = 0;    // transformWrites when it was last placed
     std::string problem;
     uint32_t generation = 0;  // counts rebuilds; joints rebuild when it changes
+    std::vector<Collider*> colliders;  // those it carries: their ColliderState::body is this body
 };
 struct JointState {
     int index = -1;  // in PhysicsWorld::joints_; -1 while not registered
@@ -193,6 +194,8 @@ private:
     void rebuildBody(Rigidbody& b);
     void placeBody(Rigidbody& b);
     void resyncCollidersUnder(const GameObject& root);
+    std::vector<Collider*> collidersUnder(const GameObject& root) const;
+    void setColliderBody(Collider& c, Rigidbody* body);
     void markBodyDirty(Rigidbody* b);
     void applyDrag(float dt);
     void writeBack();

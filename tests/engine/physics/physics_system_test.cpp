@@ -3,6 +3,7 @@
 #include "engine/physics/physics_system.h"
 
 #include "engine/physics/character_controller.h"
+#include "engine/physics/character_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -161,6 +162,28 @@ TEST_F(Triggers, CollidersOfOneObjectDoNotTouchEachOther) {
     t.gameObject().addComponent<SphereCollider>();
     frames(2);
     EXPECT_TRUE(contacts().empty());
+}
+
+// A joint turns off collisions between the bodies it holds together, and so their triggers do not
+// meet either (the bones of a ragdoll overlap where they join); a third body still meets both.
+TEST_F(Triggers, BodiesHeldByAJointDoNotTouchEachOther) {
+    auto bone = [&](const char* name, float x) -> Rigidbody& {
+        auto& c = box(name, {x, 0, 0});
+        c.setTrigger(true);
+        c.gameObject().addComponent<ContactLog>();
+        auto& body = c.gameObject().addComponent<Rigidbody>();
+        body.setKinematic(true);
+        return body;
+    };
+    Rigidbody& upper = bone("Upper", 0);
+    Rigidbody& lower = bone("Lower", 0.5f);
+    lower.gameObject().addComponent<CharacterJoint>().setConnectedBody(Ref<Rigidbody>(&upper));
+    frames(1);
+    EXPECT_TRUE(contacts().empty());
+    bone("Other", 0.25f);
+    frames(1);
+    EXPECT_EQ(contacts(), (std::vector<std::string>{"Upper.enter(Other)", "Other.enter(Upper)", "Lower.enter(Other)",
+                                                    "Other.enter(Lower)"}));
 }
 
 }  // namespace
