@@ -3,6 +3,10 @@
 // with the headless program's fight report watching; per frame, and the first frame (spawning the
 // horde and the frame that starts it).
 //
+// The zombie's dismemberable body carries a kinematic body, a trigger capsule and a joint on each
+// bone; BM_HordeWithoutBonePhysics measures the same patrolling horde with those stripped, which is
+// the rest of the game's cost.
+//
 // Counters: us_per_zombie; x_per_zombie_at_10, the cost per zombie against that of a horde of 10 of
 // the same kind measured in the same run (1 is flat in the number of zombies); and, with the fight
 // report, x_in_process, the time against the same horde without it.
@@ -18,6 +22,9 @@
 #include "apps/play/combat_report.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/asset_database.h"
 #include "engine/scene/instantiate.h"
@@ -67,9 +74,21 @@ public:
         if (report) play::installCombatReport();
         SceneManager::openScene("scenes/level1.json");
     }
-    void spawn(int n, Kind kind) {
+    void spawn(int n, Kind kind, bool bonePhysics = true) {
         const Ref<GameObject> zombie = AssetDatabase::loadPrefab("prefabs/zombie.json");
-        for (const Vector3& p : placesFor(n, kind)) instantiate(zombie, p, Quaternion::euler(0, 180, 0));
+        for (const Vector3& p : placesFor(n, kind)) {
+            const Ref<GameObject> z = instantiate(zombie, p, Quaternion::euler(0, 180, 0));
+            if (!bonePhysics && z) stripBonePhysics(*z);
+        }
+    }
+    // The skeleton's joints, bodies and colliders; the zombie's controller and hit box stay.
+    static void stripBonePhysics(GameObject& zombie) {
+        const Transform* bones = zombie.transform().find("Hips");
+        if (!bones) return;
+        const Ref<GameObject> hips(&bones->gameObject());
+        for (const Ref<Joint>& j : hips->getComponentsInChildren<Joint>(true)) destroyImmediate(j.get());
+        for (const Ref<Collider>& c : hips->getComponentsInChildren<Collider>(true)) destroyImmediate(c.get());
+        for (const Ref<Rigidbody>& b : hips->getComponentsInChildren<Rigidbody>(true)) destroyImmediate(b.get());
     }
     // The first frame, then the player's death when asked for, then a few frames to settle.
     void settle(Kind kind) {
@@ -86,9 +105,9 @@ private:
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-double secondsPerFrame(int n, Kind kind, bool report, int frames) {
+double secondsPerFrame(int n, Kind kind, bool report, int frames, bool bonePhysics = true) {
     Horde horde(report);
-    horde.spawn(n, kind);
+    horde.spawn(n, kind, bonePhysics);
     horde.settle(kind);
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) horde.step();
@@ -140,6 +159,24 @@ void hordeArgs(benchmark::internal::Benchmark* b) {
     b->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_Horde)->Apply(hordeArgs);
+
+void BM_HordeWithoutBonePhysics(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const double ten = best(3, [&] { return secondsPerFrame(10, kPatrol, false, kFrames, false); });
+    const double withBones = best(1, [&] { return secondsPerFrame(n, kPatrol, false, kFrames); });
+    Horde horde(false);
+    horde.spawn(n, kPatrol, false);
+    horde.settle(kPatrol);
+    const auto start = Clock::now();
+    for (auto _ : state) horde.step();
+    const double perFrame = seconds(start) / static_cast<double>(state.iterations());
+    perZombieCounters(state, n, perFrame, ten);
+    state.counters["x_with_bone_physics"] = withBones / perFrame;
+}
+BENCHMARK(BM_HordeWithoutBonePhysics)
+    ->ArgNames({"zombies"})
+    ->Arg(10)->Arg(100)->Arg(1000)
+    ->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 void BM_HordeFirstFrame(benchmark::State& state) {
     const bool report = state.range(0) != 0;

@@ -596,20 +596,23 @@ void Animator::applyRootMotion() {
     GameObject& go = gameObject();
     bool handled = false;
     Ref<Animator> self(this);
-    // The scripts that may handle root motion, taken before any runs; local, so that a script that
-    // destroys this animator leaves nothing behind to touch.
-    std::vector<Ref<ScriptBehaviour>> scripts = std::move(scratchScripts_);
-    scripts.clear();
-    for (const auto& c : go.components()) {
-        if (c->isDestroyPending()) continue;
-        if (ScriptBehaviour* s = detail::rootMotionScript(*c)) scripts.emplace_back(s);
+    // The scripts that may handle root motion, found again only when a component was added; local
+    // while they run, so that a script that destroys this animator leaves nothing behind to touch.
+    if (rootMotionFor_ != go.componentsAdded()) {
+        rootMotionScripts_.clear();
+        for (const auto& c : go.components())
+            if (ScriptBehaviour* s = detail::rootMotionScript(*c)) rootMotionScripts_.emplace_back(s);
+        rootMotionFor_ = go.componentsAdded();
     }
+    std::vector<Ref<ScriptBehaviour>> scripts = std::move(rootMotionScripts_);
     for (Ref<ScriptBehaviour>& s : scripts) {
-        if (!s || !s->hasAwoken()) continue;
+        if (!s || s->isDestroyPending() || !s->hasAwoken()) continue;
         if (detail::callAnimatorMove(*s)) handled = true;
+        else s = {};  // its class leaves root motion to the animator
         if (!self) return;
     }
-    scratchScripts_ = std::move(scripts);
+    std::erase_if(scripts, [](const Ref<ScriptBehaviour>& s) { return !s; });
+    rootMotionScripts_ = std::move(scripts);
     if (handled) return;
     if (deltaPosition_ == Vector3::zero() && deltaRotation_ == Quaternion::identity()) return;
     moveObject(go, deltaPosition_, deltaRotation_);

@@ -203,7 +203,9 @@ private:
     float exitFrom_ = 0, exitTo_ = 0;
     bool exitFresh_ = false;
     std::vector<int> scratchTriggers_, scratchConsumed_;
-    std::vector<Ref<ScriptBehaviour>> scratchScripts_;  // the root-motion pass's, kept for its capacity
+    // The scripts on the object that may handle root motion, as of componentsAdded() == rootMotionFor_.
+    std::vector<Ref<ScriptBehaviour>> rootMotionScripts_;
+    uint32_t rootMotionFor_ = 0;
 };
 
 }  // namespace engine

@@ -57,6 +57,8 @@ public:
     // Components in order, the transform first. Components waiting for destruction are skipped by
     // every lookup below but still listed here.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Counts the components the object has had: it changes whenever one is added.
+    uint32_t componentsAdded() const { return componentsAdded_; }
 
     // First component of type T (a class or an interface) on this object.
     template <class T> Ref<T> getComponent() const;

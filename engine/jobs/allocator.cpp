@@ -18,6 +18,9 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::unordered_set<NativeAllocation*> live;
+    // The Temp and TempJob ones among them, which the end of each frame checks: long-lived buffers
+    // cost the frame nothing.
+    std::unordered_set<NativeAllocation*> shortLived;
     std::vector<std::string> deferred;  // errors raised inside jobs, logged later on the main thread
 };
 Registry& registry() {
@@ -76,16 +79,17 @@ struct NativeRegistryAccess {
                std::to_string(a.elementSize_) + " bytes each) allocated with " + allocatorName(a.allocator_) +
                " in frame " + std::to_string(a.frame_);
     }
-    // Reports the live allocations that `select` picks, once each; returns how many were picked.
+    // Reports the live allocations (or only the short-lived ones) that `select` picks, once each;
+    // returns how many were picked.
     template <class F>
-    static int report(F select, const char* why) {
+    static int report(bool shortLivedOnly, F select, const char* why) {
         flushDeferred();
         std::vector<std::string> messages;
         int n = 0;
         {
             Registry& r = registry();
             std::lock_guard lock(r.mutex);
-            for (NativeAllocation* a : r.live) {
+            for (NativeAllocation* a : shortLivedOnly ? r.shortLived : r.live) {
                 if (!select(*a)) continue;
                 ++n;
                 if (a->reported_) continue;
@@ -102,6 +106,7 @@ namespace {
 void NativeCollectionChecks::endOfFrame() {
     const int frame = Time::frameCount();
     NativeRegistryAccess::report(
+        true,
         [&](const NativeAllocation& a) {
             return a.allocator() == Allocator::Temp ||
                    (a.allocator() == Allocator::TempJob && frame - NativeRegistryAccess::frameOf(a) > 4);
@@ -116,6 +121,7 @@ NativeAllocation::NativeAllocation(Allocator allocator, const char* kind, size_t
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.live.insert(this);
+    if (allocator_ != Allocator::Persistent) r.shortLived.insert(this);
 }
 
 void NativeAllocation::finish() {
@@ -126,6 +132,7 @@ void NativeAllocation::finish() {
         Registry& r = registry();
         std::lock_guard lock(r.mutex);
         r.live.erase(this);
+        r.shortLived.erase(this);
     }
     if (!reported_) reportError(NativeRegistryAccess::describe(*this) + " was never disposed (a leak; the memory is freed now)");
 }
@@ -135,6 +142,7 @@ NativeAllocation::~NativeAllocation() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.live.erase(this);
+    r.shortLived.erase(this);
 }
 
 bool NativeAllocation::markDisposed() {
@@ -146,6 +154,7 @@ bool NativeAllocation::markDisposed() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.live.erase(this);
+    r.shortLived.erase(this);
     return true;
 }
 
@@ -172,7 +181,8 @@ int liveAllocations() {
     return static_cast<int>(r.live.size());
 }
 int reportLeaks() {
-    return detail::NativeRegistryAccess::report([](const detail::NativeAllocation&) { return true; }, " was never disposed");
+    return detail::NativeRegistryAccess::report(false, [](const detail::NativeAllocation&) { return true; },
+                                                " was never disposed");
 }
 }  // namespace NativeLeakDetection
 
