@@ -66,6 +66,8 @@ public:
     std::function<std::unique_ptr<Object>()> createObject;
     std::function<std::unique_ptr<Record>()> createRecord;
     std::unordered_map<std::string, MethodInfo> methods;
+    // Flags that a facility's base class sets for each class derived from it (see describeClass).
+    uint32_t traits = 0;
 
     bool isA(const ClassInfo& other) const;
     // Looks the operation up here and in the base classes.
@@ -377,6 +379,9 @@ template <class C>
 concept HasMethods = requires(ClassInfo& ci) { C::registerMethods(ci); };
 template <class C>
 concept HasArgMethods = requires(ClassInfo& ci) { C::registerArgMethods(ci); };
+// A base class may describe each class derived from it, which it can only know by its type.
+template <class C>
+concept DescribesClasses = requires(ClassInfo& ci) { C::template describeClass<C>(ci); };
 
 template <class C, class Base>
 ClassInfo makeClassInfo(const char* name) {
@@ -391,6 +396,7 @@ ClassInfo makeClassInfo(const char* name) {
     }
     if constexpr (HasMethods<C>) C::registerMethods(ci);
     if constexpr (HasArgMethods<C>) C::registerArgMethods(ci);
+    if constexpr (DescribesClasses<C>) C::template describeClass<C>(ci);
     return ci;
 }
 struct Registrar {

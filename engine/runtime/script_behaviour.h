@@ -2,8 +2,10 @@
 // The base of every game script. The engine calls its virtual operations at fixed points of the frame
 // (see runtime.cpp for the frame order); a script overrides the ones it needs.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/detail/guarded_call.h"
@@ -69,6 +71,20 @@ public:
     virtual void onAnimatorIK(int /*layerIndex*/) {}
     virtual void onGUI();
     virtual void onParticleSystemStopped() {}
+
+    // ClassInfo::traits of script classes.
+    static constexpr uint32_t kHearsTriggers = 1;  // overrides a trigger callback
+    template <class Self>
+    static void describeClass(ClassInfo& ci) {
+        using Inherited = void (ScriptBehaviour::*)(Collider&);
+        // A callback's type names the class that last overrode it; an overload counts as an override.
+        constexpr bool deaf = requires {
+            requires std::is_same_v<decltype(&Self::onTriggerEnter), Inherited>;
+            requires std::is_same_v<decltype(&Self::onTriggerStay), Inherited>;
+            requires std::is_same_v<decltype(&Self::onTriggerExit), Inherited>;
+        };
+        if constexpr (!deaf) ci.traits |= kHearsTriggers;
+    }
 
 private:
     friend struct LifecycleAccess;

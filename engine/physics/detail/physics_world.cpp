@@ -375,7 +375,10 @@ void PhysicsWorld::sync() {
         if (st.dirty) rebuildBody(b);
         if (!st.inWorld || movedSince(b.transform(), st.placedWrites)) placeBody(b);
     }
-    for (size_t i = 0; i < joints_.size(); ++i) syncJoint(*joints_[i], true);
+    if (jointsDirty_) {
+        jointsDirty_ = false;
+        for (size_t i = 0; i < joints_.size(); ++i) syncJoint(*joints_[i], true);
+    }
     syncedWrites_ = transformWrites;
 }
 
@@ -455,6 +458,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     }
     if (st.inWorld) dynamics_->removeRigidBody(st.body.get());
     st.inWorld = false;
+    jointsDirty_ = true;
     st.pendingForce = Vector3::zero();
     swapRemove(bodies_, st.index, [this](Rigidbody& e) -> int& { return state(e).index; });
     st.index = -1;
@@ -492,6 +496,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     RigidbodyState& st = state(b);
     st.dirty = false;
     ++st.generation;
+    jointsDirty_ = true;
     std::vector<Collider*> parts;
     for (Collider* c : st.colliders)
         if (state(*c).role == ColliderRole::Proxy) parts.push_back(c);
@@ -548,9 +553,17 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         const btTransform pose = toBt(st.lastPosition, st.lastRotation) * st.principal;
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
-        dynamics_->addRigidBody(&body, kGroupBody, b.isKinematic() ? kGroupBody : kGroupStatic | kGroupBody | kGroupCharacter);
-        st.inWorld = true;
+        addToWorld(b);
     }
+}
+
+// Two kinematic bodies never push each other: they are kept out of each other's pairs.
+void PhysicsWorld::addToWorld(Rigidbody& b) {
+    RigidbodyState& st = state(b);
+    if (b.isKinematic()) dynamics_->addRigidBody(st.body.get(), kGroupKinematic, kGroupBody);
+    else dynamics_->addRigidBody(st.body.get(), kGroupBody, kGroupStatic | kGroupBody | kGroupCharacter | kGroupKinematic);
+    st.inWorld = true;
+    jointsDirty_ = true;
 }
 
 void PhysicsWorld::placeBody(Rigidbody& b) {
@@ -566,6 +579,7 @@ void PhysicsWorld::placeBody(Rigidbody& b) {
         st.problem = problem;
         if (st.inWorld) dynamics_->removeRigidBody(st.body.get());
         st.inWorld = false;
+        jointsDirty_ = true;
         return;
     }
     st.problem.clear();
@@ -577,8 +591,7 @@ void PhysicsWorld::placeBody(Rigidbody& b) {
     if (!st.inWorld) {
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
-        dynamics_->addRigidBody(&body, kGroupBody, b.isKinematic() ? kGroupBody : kGroupStatic | kGroupBody | kGroupCharacter);
-        st.inWorld = true;
+        addToWorld(b);
     } else if (moved) {
         body.setWorldTransform(pose);  // a kinematic body's velocity comes from this move
         if (!b.isKinematic()) {
@@ -599,6 +612,7 @@ void PhysicsWorld::addJoint(Joint& j) {
     st.index = static_cast<int>(joints_.size());
     joints_.push_back(&j);
     st.dirty = true;
+    jointsDirty_ = true;
     syncJoint(j, false);  // its body may be added after it; the next step tells
 }
 
@@ -616,6 +630,7 @@ void PhysicsWorld::removeJoint(Joint& j) {
 void PhysicsWorld::refreshJoint(Joint& j) {
     state(j).dirty = true;
     state(j).connectedId = -1;
+    jointsDirty_ = true;
 }
 
 void PhysicsWorld::dropConstraint(Joint& j) {
@@ -745,10 +760,15 @@ void PhysicsWorld::writeBack() {
 
 // ---- trigger contacts ---------------------------------------------------------------------------
 //
-// After each step every trigger asks Bullet's narrow phase which colliders it overlaps now. A pair
-// seen for the first time is an enter, a pair seen again a stay, a pair no longer seen an exit. A
+// After each step Bullet's narrow phase says which colliders overlap each trigger now. A pair seen
+// for the first time is an enter, a pair seen again a stay, a pair no longer seen an exit. A
 // collider that leaves the world ends its pairs at once (their exits are delivered with the next
 // step's contacts), so switching it off and on again while it overlaps gives a new enter.
+//
+// Only pairs that a script hears are looked for: each trigger whose object has a script with a
+// trigger callback asks for everything it overlaps, and each other collider with such a script for
+// the triggers it overlaps. The bones of a crowd of characters, say, overlap one another and cost
+// nothing while no script listens to them.
 
 void PhysicsWorld::endPairsOf(Collider& c) {
     const int id = c.instanceId();
@@ -768,6 +788,7 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
     const GameObject* selfObject = nullptr;
     const Rigidbody* selfBody = nullptr;
     std::vector<Collider*>* out = nullptr;
+    bool triggersOnly = false;  // asked for by a collider that is not a trigger
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -776,6 +797,7 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
         if (!other) return false;
         const ColliderState& os = PhysicsWorld::state(*other);
         if (os.role == ColliderRole::None || &other->gameObject() == selfObject) return false;
+        if (triggersOnly && os.role != ColliderRole::Trigger) return false;
         if (!selfBody || !os.body) return true;
         if (os.body == selfBody) return false;  // parts of one body do not touch each other
         // Nor do the colliders of bodies a joint holds together: a joint turns their collisions off.
@@ -793,19 +815,30 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
 };
 }  // namespace
 
+bool PhysicsWorld::hearsTriggers(Collider& c) {
+    ColliderState& st = state(c);
+    const GameObject& go = c.gameObject();
+    if (st.hearingFor != go.componentsAdded()) {
+        st.hearing = std::any_of(go.components().begin(), go.components().end(), [](const auto& comp) {
+            return (comp->classInfo().traits & ScriptBehaviour::kHearsTriggers) != 0;
+        });
+        st.hearingFor = go.componentsAdded();
+    }
+    return st.hearing;
+}
+
 void PhysicsWorld::updateTriggers() {
     std::vector<PendingContact> exits;
     exits.swap(pendingExits_);
     std::vector<PendingContact> enters, stays;
 
-    std::vector<Collider*> triggers;
+    std::vector<Collider*> askers;
     for (Collider* c : colliders_)
-        if (state(*c).role == ColliderRole::Trigger) triggers.push_back(c);
-    std::sort(triggers.begin(), triggers.end(),
-              [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
+        if (state(*c).role != ColliderRole::None && hearsTriggers(*c)) askers.push_back(c);
+    std::sort(askers.begin(), askers.end(), [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
 
     std::vector<Collider*> touching;
-    for (Collider* t : triggers) {
+    for (Collider* t : askers) {
         ColliderState& ts = state(*t);
         touching.clear();
         TriggerContacts cb;
@@ -813,6 +846,7 @@ void PhysicsWorld::updateTriggers() {
         cb.selfObject = &t->gameObject();
         cb.selfBody = ts.body;
         cb.out = &touching;
+        cb.triggersOnly = ts.role != ColliderRole::Trigger;
         dynamics_->contactTest(ts.object.get(), cb);
         for (Collider* o : touching) {
             const int ia = std::min(t->instanceId(), o->instanceId()), ib = std::max(t->instanceId(), o->instanceId());

@@ -42,10 +42,11 @@ enum class ColliderRole { None, Static, Trigger, Proxy, Character };
 
 enum FilterGroup : int {
     kGroupStatic = 1,
-    kGroupBody = 2,
+    kGroupBody = 2,  // dynamic bodies
     kGroupProxy = 4,
     kGroupTrigger = 8,
     kGroupCharacter = 16,
+    kGroupKinematic = 32,  // kinematic bodies, which meet only dynamic ones
 };
 
 // Marks Bullet objects (user index) so callbacks can tell colliders from bodies.
@@ -69,6 +70,9 @@ struct ColliderState {
     uint64_t syncedWrites = 0;      // transformWrites when it was last synced
     bool shapeDirty = true;
     bool character = false;         // a character controller (kept to spare a cast per sync)
+    // Whether a script on its object has a trigger callback, as of componentsAdded() == hearingFor.
+    bool hearing = false;
+    uint32_t hearingFor = 0;
 };
 
 struct RigidbodyState {
@@ -191,6 +195,8 @@ private:
     float castLimit(Vector3 origin, float maxDistance) const;
     void endPairsOf(Collider& c);
     void updateTriggers();
+    void addToWorld(Rigidbody& b);
+    bool hearsTriggers(Collider& c);
     void rebuildBody(Rigidbody& b);
     void placeBody(Rigidbody& b);
     void resyncCollidersUnder(const GameObject& root);
@@ -221,6 +227,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
     std::unordered_map<const GameObject*, Rigidbody*> bodyByObject_;
+    bool jointsDirty_ = true;  // a joint or the bodies it holds changed since the joints were synced
     std::map<std::pair<int, int>, Pair> pairs_;  // trigger contacts, by the two instance ids
     std::vector<PendingContact> pendingExits_;   // pairs ended by a collider leaving the world
     uint64_t stepCount_ = 0;
