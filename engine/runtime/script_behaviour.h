@@ -72,7 +72,8 @@ public:
     virtual void onGUI();
     virtual void onParticleSystemStopped() {}
 
-    // ClassInfo::traits of script classes.
+    // ClassInfo::traits of script classes, found from each class declared with ENGINE_CLASS. The
+    // physics looks for the trigger contacts of objects whose scripts hear them, and only those.
     static constexpr uint32_t kHearsTriggers = 1;  // overrides a trigger callback
     template <class Self>
     static void describeClass(ClassInfo& ci) {
