@@ -84,6 +84,32 @@ TEST_F(Triggers, ColliderMovingThroughAStaticTriggerIsReported) {
     EXPECT_EQ(contacts(), passThrough());
 }
 
+// Contacts are looked for from whichever side has a script that hears them.
+TEST_F(Triggers, TheSideThatListensHearsTheContact) {
+    struct Case {
+        bool triggerListens, otherListens;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {true, false, {"T.enter(B)", "T.stay(B)", "T.stay(B)", "T.stay(B)", "T.exit(B)"}},
+        {false, true, {"B.enter(T)", "B.stay(T)", "B.stay(T)", "B.stay(T)", "B.exit(T)"}},
+        {false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "trigger listens " << c.triggerListens << ", other " << c.otherListens);
+        contacts().clear();
+        auto& t = box("T", {-2.9f, 0, 0});
+        t.setTrigger(true);
+        if (c.triggerListens) t.gameObject().addComponent<ContactLog>();
+        auto& b = box("B", {0, 0, 0});
+        if (c.otherListens) b.gameObject().addComponent<ContactLog>();
+        sweep(t.gameObject(), -2.9f, 0.5f, 10);
+        EXPECT_EQ(contacts(), c.heard);
+        destroyImmediate(&t.gameObject());
+        destroyImmediate(&b.gameObject());
+    }
+}
+
 TEST_F(Triggers, NarrowPhaseDecidesOverlap) {
     // The sphere's bounds overlap the box's corner region, the sphere does not.
     auto& t = box("T", {0, 0, 0});
